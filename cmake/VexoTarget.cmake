@@ -1,0 +1,53 @@
+# Shared compile settings for every target of the project.
+
+set(VEXO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
+                  -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
+
+if(VEXO_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# vexo_target(<target>): warnings, C++20 and the project's include root.
+function(vexo_target target)
+    target_compile_options(${target} PRIVATE ${VEXO_WARNINGS})
+    target_compile_features(${target} PUBLIC cxx_std_20)
+endfunction()
+
+# vexo_library(<name> SOURCES ... [LIBS ...]): a static library whose headers are included
+# by folder, e.g. #include "ftp/FtpClient.h".
+function(vexo_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    vexo_target(${name})
+endfunction()
+
+# vexo_executable(<name> SOURCES ... [LIBS ...])
+function(vexo_executable name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    vexo_target(${name})
+endfunction()
+
+# vexo_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [GUI])
+# A Qt Test executable registered with CTest. GUI tests run on the offscreen platform.
+function(vexo_test name)
+    cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+    vexo_target(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    set(env "VEXO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "VEXO_BINARY_DIR=${PROJECT_BINARY_DIR}"
+            "QT_QPA_PLATFORM=offscreen")
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}"
+                                            LABELS "${ARG_LABELS}")
+endfunction()
