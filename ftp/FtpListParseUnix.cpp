@@ -1,0 +1,59 @@
+#include "ftp/FtpListParseUnix.h"
+
+#include "ftp/FtpListUnixRules.h"
+
+using namespace FtpListUnix;
+
+bool TFtpListParserUnix::FirstEntryMatches(const QStringList& lines, bool wantUnitree) {
+    for (const QString& line : lines) {
+        if (line.isEmpty())
+            continue;
+        if (LooksLikeUnixEntry(line))
+            return IsUnitreeLine(line) == wantUnitree;
+        if (!IsTotalLine(line) && !IsSubfolderBanner(line))
+            return false;
+    }
+    return false;
+}
+
+bool TFtpListParserUnix::CheckListing(const QStringList& lines, const QString&, bool) const {
+    return FirstEntryMatches(lines, false);
+}
+
+std::unique_ptr<TFtpListItem> TFtpListParserUnix::MakeItem() const {
+    return std::make_unique<TFtpUnixListItem>();
+}
+
+void TFtpListParserUnix::ParseListing(const QStringList& lines, TFtpListItems& items,
+                                      const QDateTime& now) const {
+    QString prefix;
+    for (const QString& line : lines) {
+        if (line.isEmpty() || IsTotalLine(line) || line.startsWith(u"/bin/ls:") ||
+            IsUnitreeBanner(line))
+            continue;
+        if (IsSubfolderBanner(line) && !LooksLikeUnixEntry(line)) {
+            prefix = line.chopped(1); // "sub/dir:" names the folder of the lines after it
+            continue;
+        }
+        TFtpListItem& item = items.Add(MakeItem());
+        item.RawLine = line;
+        ParseLine(item, prefix, now);
+    }
+}
+
+void TFtpListParserUnix::ParseLine(TFtpListItem& item, const QString& path,
+                                   const QDateTime& now) const {
+    if (auto* unixItem = dynamic_cast<TFtpUnixListItem*>(&item)) {
+        ParseUnixListLine(*unixItem, item.RawLine, path, now);
+        return;
+    }
+    // An entry of the plain class: fill what it has.
+    TFtpUnixListItem full;
+    ParseUnixListLine(full, item.RawLine, path, now);
+    full.RawLine = item.RawLine;
+    item = static_cast<const TFtpListItem&>(full);
+}
+
+bool TFtpListParserUnitree::CheckListing(const QStringList& lines, const QString&, bool) const {
+    return FirstEntryMatches(lines, true);
+}
