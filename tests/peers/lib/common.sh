@@ -1,0 +1,87 @@
+# Helpers shared by the peer scripts: state folders, free loopback ports, readiness checks
+# and stopping a started server by its process group. Sourced, not run.
+
+PEER_PYTHON=/usr/bin/python3
+
+# die MESSAGE...: report on stderr and fail.
+die() {
+    echo "$(basename "$0"): $*" >&2
+    exit 1
+}
+
+# make_state_dir KIND [DIR]: prints the state folder to use. Without DIR a fresh one is made
+# under $TMPDIR and marked so that "stop" removes it again.
+make_state_dir() {
+    local kind=$1 dir=${2:-}
+    if [ -z "$dir" ]; then
+        dir=$(mktemp -d "${TMPDIR:-/tmp}/vexo-peer-$kind.XXXXXX")
+        : > "$dir/.auto-remove"
+    else
+        mkdir -p "$dir"
+    fi
+    (cd "$dir" && pwd)
+}
+
+# free_port: a TCP port on 127.0.0.1 that nobody listens on right now.
+free_port() {
+    "$PEER_PYTHON" -c 'import socket
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1])
+s.close()'
+}
+
+# wait_for_banner PORT PID [SECONDS]: succeeds once a connection to 127.0.0.1:PORT gets its
+# first bytes; fails when PID has exited or the time is up.
+wait_for_banner() {
+    local port=$1 pid=$2 limit=${3:-10} i
+    for ((i = 0; i < limit * 10; i++)); do
+        kill -0 "$pid" 2>/dev/null || return 1
+        if timeout 2 "$PEER_PYTHON" - "$port" 2>/dev/null <<'PY'; then
+import socket, sys
+s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=1.5)
+sys.exit(0 if s.recv(1) else 1)
+PY
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# start_detached LOG CMD...: runs CMD as the leader of a new process group and session, with
+# its output in LOG; prints its pid.
+start_detached() {
+    local log=$1
+    shift
+    setsid "$@" </dev/null >"$log" 2>&1 &
+    echo $!
+}
+
+# stop_group PID: stops the process group PID leads (TERM, then KILL), then removes the
+# state folder that named that pid if the folder was made by make_state_dir.
+stop_group() {
+    local pid=$1 i
+    case $pid in
+        '' | *[!0-9]*) die "not a process id: '$pid'" ;;
+    esac
+    [ "$pid" -gt 1 ] || die "refusing to stop process $pid"
+    if kill -0 "$pid" 2>/dev/null; then
+        local pgid
+        pgid=$(ps -o pgid= -p "$pid" | tr -d ' ')
+        [ "$pgid" = "$pid" ] || die "process $pid does not lead its own group; not started here"
+        kill -TERM -- "-$pid" 2>/dev/null || true
+        for ((i = 0; i < 50; i++)); do
+            kill -0 -- "-$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL -- "-$pid" 2>/dev/null || true
+    fi
+    local state
+    for state in "${TMPDIR:-/tmp}"/vexo-peer-*; do
+        if [ -f "$state/.auto-remove" ] && [ "$(cat "$state/pid" 2>/dev/null)" = "$pid" ]; then
+            rm -rf "$state"
+        fi
+    done
+    return 0
+}

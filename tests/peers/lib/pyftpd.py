@@ -1,0 +1,50 @@
+"""An FTP server for tests: pyftpdlib serving one folder to one user with full rights.
+
+Listens on 127.0.0.1 (port 0 picks a free one), passive mode on loopback, UTF-8 names.
+Writes the port it listens on to --port-file once it accepts connections.
+"""
+import argparse
+import logging
+import os
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", default="")
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--port-file", required=True)
+    parser.add_argument("--log", default=None)
+    args = parser.parse_args()
+
+    logging.basicConfig(filename=args.log, level=logging.INFO)
+
+    authorizer = DummyAuthorizer()
+    # e l r a d f m w M T: every read, write, rename, delete, mkdir and chmod right.
+    authorizer.add_user(args.user, args.password, os.path.abspath(args.root), perm="elradfmwMT")
+
+    handler = FTPHandler
+    handler.authorizer = authorizer
+    handler.banner = "VEXO test FTP server ready."
+    handler.encoding = "utf-8"
+    handler.permit_foreign_addresses = False
+    handler.use_sendfile = False
+
+    server = FTPServer(("127.0.0.1", args.port), handler)
+    server.max_cons = 64
+    port = server.socket.getsockname()[1]
+    tmp = args.port_file + ".tmp"
+    with open(tmp, "w") as f:
+        f.write("%d\n" % port)
+    os.rename(tmp, args.port_file)
+    server.serve_forever(handle_exit=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,95 @@
+#include "support/PeerServer.h"
+
+#include "support/PeerProcess.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QString ScriptFor(TPeerKind kind) {
+    return kind == pkTelnet ? QStringLiteral("telnet-server") : QStringLiteral("ftp-server");
+}
+
+QStringList ReadLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+TPeerServer::TPeerServer(TPeerKind kind, const TPeerOptions& options)
+    : m_kind(kind)
+    , m_options(options) {
+    Start();
+}
+
+TPeerServer::~TPeerServer() {
+    Stop();
+}
+
+bool TPeerServer::MakeReceiverTree(const QString& dir, QString* error) {
+    const TPeerScriptResult result = RunPeerScript("make-receiver-tree", {dir});
+    if (!result.Ok && error)
+        *error = result.ErrorText;
+    return result.Ok;
+}
+
+void TPeerServer::Start() {
+    if (!m_dir.isValid()) {
+        m_error = "cannot make a temporary folder: " + m_dir.errorString();
+        return;
+    }
+    m_root = m_options.Root;
+    if (m_root.isEmpty()) {
+        m_root = m_dir.filePath("receiver");
+        if (!MakeReceiverTree(m_root, &m_error))
+            return;
+    }
+    m_state = m_dir.filePath("state");
+
+    QStringList args{"start"};
+    if (m_kind == pkPyftpdlib)
+        args << "pyftpdlib";
+    else if (m_kind == pkVsftpd)
+        args << "vsftpd";
+    args << "--root" << m_root << "--user" << m_options.User << "--password" << m_options.Password
+         << "--state" << m_state;
+
+    const TPeerScriptResult result = RunPeerScript(ScriptFor(m_kind), args);
+    const qint64 pid = OutputValue(result.Output, "PID").toLongLong();
+    const uint port = OutputValue(result.Output, "PORT").toUInt();
+    if (!result.Ok || pid <= 1 || port == 0 || port > 65535) {
+        m_error = result.Ok ? "unexpected output: " + result.Output : result.ErrorText;
+        if (pid > 1)
+            RunPeerScript(ScriptFor(m_kind), {"stop", QString::number(pid)});
+        return;
+    }
+    m_pid = pid;
+    m_port = static_cast<quint16>(port);
+}
+
+void TPeerServer::Stop() {
+    if (m_pid <= 0)
+        return;
+    const TPeerScriptResult result =
+        RunPeerScript(ScriptFor(m_kind), {"stop", QString::number(m_pid)});
+    if (!result.Ok)
+        qWarning("peer server %lld: %s", m_pid, qPrintable(result.ErrorText));
+    m_pid = 0;
+    m_port = 0;
+}
+
+QString TPeerServer::CommandLogPath() const {
+    return QDir(m_state).filePath("commands.log");
+}
+
+QStringList TPeerServer::CommandLog() const {
+    return ReadLines(CommandLogPath());
+}
+
+QStringList TPeerServer::LoginLog() const {
+    return ReadLines(QDir(m_state).filePath("login.log"));
+}
