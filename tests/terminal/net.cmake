@@ -1,0 +1,9 @@
+# Socket and telnet protocol tests: pure parser tables, the socket against loopback servers,
+# and the telnet connection against a scripted server and a real telnetd.
+vexo_test(test_telnet_parser
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/net/TestTelnetParser.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/net/TelnetTranscript.cpp
+    LIBS vexo_telnet Qt6::Core
+    LABELS terminal
+    TIMEOUT 60)
