@@ -1,0 +1,73 @@
+// The main window's creation steps, run once when all its controls are in place.
+
+#include "app/Branding.h"
+#include "app/Form1.h"
+#include "app/KeyFilter.h"
+#include "app/SettingsFile.h"
+#include "app/platform/PeriodicTimer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+
+QString WithTrailingSeparator(const QString& folder) {
+    QString native = QDir::toNativeSeparators(folder);
+    if (!native.endsWith(QDir::separator()))
+        native += QDir::separator();
+    return native;
+}
+
+void SetTextColor(QLabel* label, const QColor& color) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+void TForm1::FormCreate() {
+    // Qt paints every widget double-buffered already; nothing to switch on.
+    m_programFolder = WithTrailingSeparator(m_programFolderOverride.isEmpty()
+                                                ? QCoreApplication::applicationDirPath()
+                                                : m_programFolderOverride);
+    for (const char* name : {"enigma2", "tuxbox", "cfg"}) {
+        const QString folder = m_programFolder + QString::fromLatin1(name);
+        if (!QFileInfo(folder).isDir())
+            QDir().mkdir(folder); // one level only; a failure shows later, in the feature
+    }
+
+    m_productTitle = Branding::ProductTitle();
+    m_versionText = Branding::VersionText();
+    Label4->setText(m_productTitle);
+    SetTextColor(Label4, Qt::white);
+    for (const char* name : {"Label16", "Label12", "Label14", "Label8", "Label7"})
+        SetTextColor(Control<QLabel>(QString::fromLatin1(name)), kNavy);
+    for (const char* name : {"Label14", "Label7", "Label8", "Label12"})
+        Control<QLabel>(QString::fromLatin1(name))->clear();
+    setWindowTitle(m_productTitle + QStringLiteral(" - ") + m_versionText);
+
+    ShowPanel(NetworkPanel);
+    Edit1->setMaxLength(15);
+    for (QLineEdit* port : {Edit2, Edit4, Edit5, Edit6})
+        port->setMaxLength(4);
+    InstallKeyFilter(Edit1, TKeyFilterKind::kfIpAddress);
+    for (QLineEdit* port : {Edit4, Edit5, Edit6})
+        InstallKeyFilter(port, TKeyFilterKind::kfPort);
+
+    SetControlPanelEnabled(false);
+    Control<QPushButton>(QStringLiteral("Button18"))->setEnabled(false);
+    Control<QPushButton>(QStringLiteral("Button16"))->setEnabled(false);
+    m_keepAliveMode = TKeepAliveMode::kamOff;
+    for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
+        field->setEnabled(true);
+    Timer->Start();
+
+    LoadSettings();
+}

@@ -1,0 +1,25 @@
+// The main window's destruction steps: terminals and FTP sessions closed, the music stopped,
+// and the settings written back from the fields as they stand.
+
+#include "app/Form1.h"
+#include "app/MusicPlayer.h"
+#include "app/TerminalFactory.h"
+
+void TForm1::FormDestroy() {
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    // Each step runs on its own: a connection that fails to close must not cost the user
+    // the settings typed in this run.
+    for (const char* name : {"TelnetTerminal1", "TelnetTerminal2", "TelnetTerminal3"}) {
+        RunGuarded(m_dialogs, [this, name] {
+            if (QWidget* terminal = findChild<QWidget*>(QString::fromLatin1(name))) {
+                DisconnectTelnetTerminal(terminal);
+                delete terminal;
+            }
+        });
+    }
+    CloseFtpSessions();
+    RunGuarded(m_dialogs, [this] { m_music.Stop(); });
+    RunGuarded(m_dialogs, [this] { WriteBackSettings(); });
+}

@@ -1,0 +1,67 @@
+// The six connection settings between runs: loaded into the Network panel's fields at start,
+// written back from them at shutdown. Lines after the sixth are kept as they were.
+
+#include "app/Form1.h"
+#include "app/SettingsFile.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <stdexcept>
+
+namespace {
+
+// The field of each of the six settings lines, in line order.
+struct TLineField {
+    int line;
+    QLineEdit* field;
+};
+
+} // namespace
+
+void TForm1::LoadSettings() {
+    const QString path = SettingsFilePath();
+    if (!QFileInfo::exists(path)) {
+        m_dialogs.ShowInformation(QStringLiteral("Error VEXO.ini file missing in ") +
+                                  m_programFolder);
+        return;
+    }
+    const std::optional<QStringList> lines = SettingsFile::Read(path);
+    if (!lines)
+        throw std::runtime_error("Cannot read the settings file " + path.toStdString());
+    m_settingsLines = *lines;
+    const TLineField fields[] = {
+        {SettingsFile::slIpAddress, Edit1}, {SettingsFile::slUserName, Edit2},
+        {SettingsFile::slPassword, Edit3},  {SettingsFile::slWebControlPort, Edit4},
+        {SettingsFile::slFtpPort, Edit5},   {SettingsFile::slTelnetPort, Edit6},
+    };
+    for (const TLineField& entry : fields) {
+        if (entry.line <= m_settingsLines->size())
+            entry.field->setText(m_settingsLines->at(entry.line - 1));
+    }
+    // A short file is completed with the form texts of the missing lines; the write-back at
+    // shutdown then stores all six.
+    while (m_settingsLines->size() < SettingsFile::kSettingLineCount)
+        m_settingsLines->append(QString());
+}
+
+void TForm1::WriteBackSettings() {
+    const QString path = SettingsFilePath();
+    if (!QFileInfo::exists(path)) {
+        m_dialogs.ShowInformation(QStringLiteral("Error VEXO.ini file missing in ") +
+                                  m_programFolder);
+        return;
+    }
+    if (!m_settingsLines)
+        return;
+    QStringList& lines = *m_settingsLines;
+    lines[SettingsFile::slIpAddress - 1] = Edit1->text();
+    lines[SettingsFile::slUserName - 1] = Edit2->text();
+    lines[SettingsFile::slPassword - 1] = Edit3->text();
+    lines[SettingsFile::slFtpPort - 1] = Edit5->text();
+    lines[SettingsFile::slTelnetPort - 1] = Edit6->text();
+    lines[SettingsFile::slWebControlPort - 1] = Edit4->text();
+    const bool written = SettingsFile::Write(path, lines);
+    m_settingsLines.reset();
+    if (!written)
+        throw std::runtime_error("Cannot write the settings file " + path.toStdString());
+}

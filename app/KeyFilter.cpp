@@ -1,0 +1,76 @@
+#include "app/KeyFilter.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <optional>
+
+namespace {
+
+constexpr char16_t kBackspace = 8;
+
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The character a key press types, as the system would deliver it: Ctrl+letter types the
+// control character (Ctrl+V is 22). Nothing when the key types no character.
+std::optional<QChar> TypedCharacter(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Backspace)
+        return QChar(kBackspace);
+    const QString text = event.text();
+    if (text.isEmpty())
+        return std::nullopt;
+    QChar c = text.front();
+    const bool control = event.modifiers().testFlag(Qt::ControlModifier) &&
+                         !event.modifiers().testFlag(Qt::AltModifier);
+    if (control && c.isLetter() && c.unicode() < 128)
+        c = QChar(c.toUpper().unicode() & 0x1F);
+    return c;
+}
+
+class TKeyFilterObject : public QObject {
+public:
+    TKeyFilterObject(TKeyFilterKind kind, QObject* parent)
+        : QObject(parent)
+        , m_kind(kind) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const std::optional<QChar> typed = TypedCharacter(*static_cast<QKeyEvent*>(event));
+            if (typed && !KeyFilterAccepts(m_kind, *typed))
+                return true;
+        }
+        // Shortcut overrides would let the field's own shortcuts (paste, undo) act on keys
+        // this filter swallows; refuse them for swallowed characters too.
+        if (event->type() == QEvent::ShortcutOverride) {
+            const std::optional<QChar> typed = TypedCharacter(*static_cast<QKeyEvent*>(event));
+            if (typed && !KeyFilterAccepts(m_kind, *typed)) {
+                event->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TKeyFilterKind m_kind;
+};
+
+} // namespace
+
+bool KeyFilterAccepts(TKeyFilterKind kind, QChar typed) {
+    switch (kind) {
+    case TKeyFilterKind::kfIpAddress:
+        return typed == QChar(kBackspace) || typed == u'.' || IsDigit(typed);
+    case TKeyFilterKind::kfPort:
+        return typed == QChar(kBackspace) || IsDigit(typed);
+    case TKeyFilterKind::kfNothing:
+        return false;
+    }
+    return false;
+}
+
+void InstallKeyFilter(QLineEdit* field, TKeyFilterKind kind) {
+    field->installEventFilter(new TKeyFilterObject(kind, field));
+}

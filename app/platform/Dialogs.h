@@ -1,0 +1,30 @@
+#pragma once
+
+// The modal boxes the program shows the user, behind one interface so that tests can answer
+// the questions and read every text (ScriptedDialogs) while the program uses real Qt boxes
+// (QtDialogs).
+
+#include <QString>
+#include <optional>
+
+// What the file-open dialog offers: a window title, a filter in Qt's syntax
+// ("Packages (*.ipk)") and the folder it opens in (empty: the dialog's own choice).
+struct TFileDialogOptions {
+    QString title;
+    QString filter;
+    QString folder;
+};
+
+class TDialogs {
+public:
+    virtual ~TDialogs() = default;
+
+    // Modal information box with the text and an OK button.
+    virtual void ShowInformation(const QString& text) = 0;
+    // Modal warning box with Yes and No; true only when the user answered Yes.
+    virtual bool AskYesNo(const QString& text) = 0;
+    // File-open dialog; the full path of the chosen file, or nothing when cancelled.
+    virtual std::optional<QString> OpenFile(const TFileDialogOptions& options) = 0;
+    // The application's top-level error report: a handler ended with this error text.
+    virtual void ReportError(const QString& text) = 0;
+};

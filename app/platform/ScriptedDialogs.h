@@ -1,0 +1,40 @@
+#pragma once
+
+// Dialogs for tests: every box is recorded with its kind and text, Yes/No questions take their
+// answers from a queue, and the file-open dialog its picks. A question asked with an empty
+// queue is answered No (or cancelled) and still recorded, so a test sees unexpected questions.
+
+#include "app/platform/Dialogs.h"
+
+#include <QList>
+#include <deque>
+
+class TScriptedDialogs : public TDialogs {
+public:
+    enum class TKind { Information, YesNo, OpenFile, Error };
+
+    struct TRecord {
+        TKind kind;
+        QString text; // the box's text; for OpenFile the dialog's filter
+        bool operator==(const TRecord&) const = default;
+    };
+
+    void QueueAnswer(bool yes) { m_answers.push_back(yes); }
+    // A path to pick; an empty path cancels the dialog.
+    void QueueFile(const QString& path) { m_files.push_back(path); }
+
+    const QList<TRecord>& Records() const { return m_records; }
+    // The texts of the records of one kind, in order.
+    QStringList Texts(TKind kind) const;
+    void Clear();
+
+    void ShowInformation(const QString& text) override;
+    bool AskYesNo(const QString& text) override;
+    std::optional<QString> OpenFile(const TFileDialogOptions& options) override;
+    void ReportError(const QString& text) override;
+
+private:
+    QList<TRecord> m_records;
+    std::deque<bool> m_answers;
+    std::deque<QString> m_files; // empty: cancel
+};

@@ -1,0 +1,90 @@
+#include "features/AboutWindow.h"
+
+#include "app/Branding.h"
+#include "app/Controls.h"
+#include "app/Form1.h"
+#include "app/MusicPlayer.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QPushButton>
+
+namespace {
+
+constexpr QSize kClientSize{372, 355};
+constexpr QPoint kPosition{320, 250};
+constexpr QRect kGroup{17, 17, 337, 321};
+constexpr QRect kPicture{65, 11, 215, 206};
+
+// Mode flags of the player: the module lies in memory; without the stop-at-end flag the tune
+// repeats until stopped.
+constexpr int kModuleInMemory = 1;
+
+struct TLabelPlace {
+    const char* name;
+    QPoint at;
+    bool bold;
+};
+
+constexpr TLabelPlace kLabels[] = {
+    {"Label1", {44, 223}, true},  {"Label2", {98, 242}, true},  {"Label3", {85, 261}, false},
+    {"Label4", {40, 280}, false}, {"Label5", {73, 299}, false},
+};
+
+} // namespace
+
+TForm2::TForm2(QWidget* mainWindow, TMusicPlayer& music, QAbstractButton* aboutButton)
+    : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint)
+    , m_music(music)
+    , m_aboutButton(aboutButton) {
+    setObjectName(QStringLiteral("Form2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont formFont = font();
+    formFont.setPointSize(8);
+    setFont(formFont);
+    setFixedSize(kClientSize);
+    move(kPosition);
+    BuildControls();
+}
+
+void TForm2::BuildControls() {
+    setWindowTitle(Branding::AboutCaption());
+    auto* group = NewControl<QGroupBox>(this, "GroupBox1", kGroup, QStringLiteral("About"));
+    auto* picture = NewControl<QLabel>(group, "Image1", kPicture);
+    picture->setPixmap(QPixmap::fromImage(Branding::AboutImage()));
+    const QStringList texts = Branding::AboutLabelTexts();
+    for (qsizetype i = 0; i < std::ssize(kLabels); ++i) {
+        QLabel* label = NewLabel(group, kLabels[i].name, texts.value(i), kLabels[i].at);
+        if (kLabels[i].bold) {
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+            label->adjustSize();
+        }
+    }
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    m_music.Stop();
+    if (m_aboutButton)
+        m_aboutButton->setEnabled(true);
+    event->accept();
+}
+
+TAboutFeature::TAboutFeature(TForm1& form)
+    : QObject(&form)
+    , m_form(form) {
+    form.OnClick(form.Control<QPushButton>(QStringLiteral("Button6")), [this] { Button6Click(); });
+}
+
+void TAboutFeature::Button6Click() {
+    auto* button = m_form.Control<QPushButton>(QStringLiteral("Button6"));
+    auto* about = new TForm2(&m_form, m_form.Music(), button);
+    about->show();
+    const QByteArrayView module = Branding::MusicModule();
+    m_form.Music().Start(reinterpret_cast<const unsigned char*>(module.data()),
+                         static_cast<std::size_t>(module.size()), kModuleInMemory);
+    button->setEnabled(false);
+}

@@ -1,0 +1,54 @@
+#include "AppFixture.h"
+
+#include "features/Features.h"
+
+#include <QDir>
+#include <QFile>
+
+void TRecordingMusicPlayer::Start(const unsigned char* module, std::size_t length, int flags) {
+    Q_UNUSED(module);
+    m_calls << QStringLiteral("start %1 %2").arg(length).arg(flags);
+    m_playing = true;
+}
+
+void TRecordingMusicPlayer::Stop() {
+    m_calls << QStringLiteral("stop");
+    m_playing = false;
+}
+
+TAppFixture::TAppFixture() = default;
+
+TAppFixture::~TAppFixture() {
+    Close();
+}
+
+QString TAppFixture::Folder() const {
+    return QDir::toNativeSeparators(m_folder.path()) + QDir::separator();
+}
+
+QString TAppFixture::SettingsPath() const {
+    return m_folder.filePath(QStringLiteral("VEXO.ini"));
+}
+
+void TAppFixture::WriteSettings(const QByteArray& bytes) const {
+    QFile file(SettingsPath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the test's settings file");
+}
+
+QByteArray TAppFixture::ReadSettings() const {
+    QFile file(SettingsPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+TForm1& TAppFixture::Open() {
+    m_form = std::make_unique<TForm1>(TFormEnvironment{dialogs, shell, music, m_folder.path()},
+                                      InstallFeatures);
+    return *m_form;
+}
+
+void TAppFixture::Close() {
+    m_form.reset();
+}

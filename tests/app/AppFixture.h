@@ -1,0 +1,55 @@
+#pragma once
+
+// The main window as the tests run it: in a program folder of the test's own, with scripted
+// dialogs, a recording shell and a recording music player, all feature panels installed.
+
+#include "app/Form1.h"
+#include "app/MusicPlayer.h"
+#include "app/platform/ScriptedDialogs.h"
+#include "app/platform/ShellLauncher.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+// Records the player's calls: "start <length> <flags>" and "stop".
+class TRecordingMusicPlayer : public TMusicPlayer {
+public:
+    void Start(const unsigned char* module, std::size_t length, int flags) override;
+    void Stop() override;
+
+    const QStringList& Calls() const { return m_calls; }
+    bool Playing() const { return m_playing; }
+
+private:
+    QStringList m_calls;
+    bool m_playing = false;
+};
+
+class TAppFixture {
+public:
+    TAppFixture();
+    ~TAppFixture();
+
+    QString Folder() const; // the program folder, with a trailing separator
+    QString SettingsPath() const;
+    void WriteSettings(const QByteArray& bytes) const;
+    QByteArray ReadSettings() const;
+
+    // Creates the window; its creation steps run.
+    TForm1& Open();
+    // Destroys the window; its destruction steps run.
+    void Close();
+    TForm1& Form() const { return *m_form; }
+
+    template <class T> T* Control(const QString& name) const { return m_form->Control<T>(name); }
+
+    TScriptedDialogs dialogs;
+    TRecordingShellLauncher shell;
+    TRecordingMusicPlayer music;
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<TForm1> m_form;
+};
