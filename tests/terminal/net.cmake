@@ -7,3 +7,11 @@ vexo_test(test_telnet_parser
     LIBS vexo_telnet Qt6::Core
     LABELS terminal
     TIMEOUT 60)
+vexo_test(test_async_socket
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/net/TestAsyncSocket.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/net/LoopbackPeer.h
+        ${CMAKE_CURRENT_LIST_DIR}/net/LoopbackPeer.cpp
+    LIBS vexo_telnet Qt6::Network
+    LABELS terminal
+    TIMEOUT 60)
