@@ -1,0 +1,77 @@
+// Remote listings: LIST, NLST or MLSD into memory, parsed on first access.
+
+#include "ftp/FtpClient.h"
+#include "ftp/FtpExceptions.h"
+#include "ftp/SocketIO.h"
+
+#include <QIODevice>
+
+namespace {
+
+// A listing larger than this is refused rather than held in memory.
+constexpr qint64 kMaxListingBytes = 64 * 1024 * 1024;
+
+// The listing's bytes in memory, with a cap.
+class TListingBuffer : public QIODevice {
+public:
+    TListingBuffer() { open(QIODevice::WriteOnly); }
+    const QByteArray& Bytes() const { return m_bytes; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (m_bytes.size() + size > kMaxListingBytes)
+            throw EFtpListingTooLarge();
+        m_bytes.append(data, size);
+        return size;
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
+} // namespace
+
+void TFtpClient::ListDirectory(QStringList* destination, const QString& specifier, bool details) {
+    if (m_usingMachineListings) {
+        ReceiveListing((QStringLiteral("MLSD ") + specifier).trimmed(), true, true);
+    } else {
+        const bool wasBinary = m_transferType == ftBinary;
+        if (wasBinary)
+            SetTransferType(ftASCII);
+        const QString command = details ? QStringLiteral("LIST ") : QStringLiteral("NLST ");
+        try {
+            ReceiveListing((command + specifier).trimmed(), details, false);
+        } catch (...) {
+            if (wasBinary)
+                SetTransferType(ftBinary);
+            throw;
+        }
+        if (wasBinary)
+            SetTransferType(ftBinary);
+    }
+    if (destination)
+        *destination = m_rawListing.Lines;
+}
+
+void TFtpClient::ReceiveListing(const QString& command, bool details, bool machineListing) {
+    TListingBuffer buffer;
+    ReceiveData(command, buffer, false);
+    m_parsedListing.reset();
+    m_rawListing.SetText(DecodeText(buffer.Bytes(), IO().Encoding), details, machineListing);
+}
+
+const TFtpListItems& TFtpClient::ListingItems() {
+    if (!m_parsedListing)
+        m_parsedListing = ParseFtpListing(m_rawListing, m_systemText);
+    return m_parsedListing->Items;
+}
+
+QString TFtpClient::ListingFormat() {
+    ListingItems();
+    return m_parsedListing->FormatName;
+}
+
+const QStringList& TFtpClient::RawListing() const {
+    return m_rawListing.Lines;
+}

@@ -1,0 +1,38 @@
+// The one-line commands of a session.
+
+#include "ftp/FtpClient.h"
+
+namespace {
+
+constexpr int kCommandOk = 200;
+constexpr int kFileStatus = 213;
+constexpr int kFileActionOk = 250;
+constexpr int kPathCreated = 257;
+
+} // namespace
+
+void TFtpClient::ChangeDirectory(const QString& path) {
+    SendCommand(QStringLiteral("CWD ") + path, {kCommandOk, kFileActionOk});
+}
+
+void TFtpClient::MakeDirectory(const QString& path) {
+    SendCommand(QStringLiteral("MKD ") + path, {kPathCreated});
+}
+
+void TFtpClient::DeleteRemoteFile(const QString& path) {
+    SendCommand(QStringLiteral("DELE ") + path, {kFileActionOk});
+}
+
+qint64 TFtpClient::RemoteFileSize(const QString& path) {
+    if (SendCommand(QStringLiteral("SIZE ") + path) != kFileStatus)
+        return -1;
+    QString text = m_lastReply.Text().join(QStringLiteral("\r\n")).trimmed();
+    text.remove(0, text.indexOf(QLatin1Char(' ')) + 1);
+    bool ok = false;
+    const qint64 size = text.toLongLong(&ok);
+    return ok ? size : -1;
+}
+
+void TFtpClient::SendNoop() {
+    SendCommand(QStringLiteral("NOOP"), {kCommandOk});
+}

@@ -1,0 +1,208 @@
+// Data transfers: setting up the data channel, moving the bytes, reading the closing replies.
+
+#include "ftp/FtpClient.h"
+#include "ftp/FtpDataAddress.h"
+#include "ftp/FtpDataChannel.h"
+#include "ftp/FtpExceptions.h"
+#include "ftp/FtpFeatures.h"
+#include "ftp/SocketIO.h"
+
+#include <QIODevice>
+
+namespace {
+
+constexpr int kCommandOk = 200;
+constexpr int kPassiveMode = 227;
+constexpr int kExtendedPassiveMode = 229;
+constexpr int kPendingFurtherInfo = 350;
+
+// 1xx replies that open a transfer.
+const TReplyCodes kReceiveStarted = {125, 150, 154};
+const TReplyCodes kSendStartedPassive = {110, 125, 150};
+const TReplyCodes kSendStartedActive = {125, 150};
+// Closing replies of a transfer.
+const TReplyCodes kTransferDone = {226, 225, 250};
+const TReplyCodes kAbortFirst = {225, 226, 250, 426, 450, 451, 425, 550, 552};
+const TReplyCodes kAbortNeedsSecond = {226, 426, 450, 451, 425, 550};
+const TReplyCodes kAbortSecond = {226, 225};
+const TReplyCodes kAbortTrailing = {226, 426, 450, 451, 425, 550};
+
+// Replies after ABOR that are followed by a trailing one within this time.
+constexpr int kTrailingReplyWaitMs = 10;
+
+// Clears a flag when the scope ends.
+class TFlagScope {
+public:
+    explicit TFlagScope(bool& flag)
+        : m_flag(flag) {
+        m_flag = true;
+    }
+    ~TFlagScope() { m_flag = false; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+void TFtpClient::StartTransfer() {
+    CheckNotBusy();
+    IO();
+    m_abort = false;
+    m_preliminaryOk = false;
+    Status(ftpTransfer, QStringLiteral("Starting FTP transfer"));
+}
+
+void TFtpClient::ReceiveData(const QString& command, QIODevice& destination, bool resume) {
+    StartTransfer();
+    std::exception_ptr failure;
+    try {
+        if (Passive)
+            SetDataChannel(SetUpPassive(command));
+        else
+            SetDataChannel(SetUpActive());
+        if (Passive)
+            m_dataChannel->Open();
+        if (resume)
+            SendCommand(QStringLiteral("REST %1").arg(destination.pos()), {kPendingFurtherInfo});
+        WriteCommand(command);
+        ReadReply(kReceiveStarted);
+        m_preliminaryOk = true;
+        if (!Passive)
+            m_dataChannel->Open();
+        MoveData([&destination](TSocketIO& io) { io.ReceiveStream(destination); });
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    FinishTransfer(failure);
+}
+
+void TFtpClient::SendData(const QString& command, QIODevice& source, bool fromBeginning) {
+    StartTransfer();
+    std::exception_ptr failure;
+    try {
+        if (Passive) {
+            SetDataChannel(SetUpPassive(command));
+            WriteCommand(command);
+            m_dataChannel->Open();
+            ReadReply(kSendStartedPassive);
+        } else {
+            SetDataChannel(SetUpActive());
+            WriteCommand(command);
+            ReadReply(kSendStartedActive);
+        }
+        m_preliminaryOk = true;
+        if (!Passive)
+            m_dataChannel->Open();
+        if (fromBeginning && !source.isSequential())
+            source.seek(0);
+        const qint64 count = source.isSequential() ? -1 : source.size() - source.pos();
+        MoveData([&source, count](TSocketIO& io) { io.SendStream(source, count); });
+    } catch (const EConnClosedGracefully&) {
+        // The server closed the data channel first; its closing reply tells how it went.
+    } catch (const ESocketError& error) {
+        if (error.errorCode() != kWsaENotSock)
+            failure = std::current_exception();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    FinishTransfer(failure);
+}
+
+void TFtpClient::MoveData(const std::function<void(TSocketIO&)>& move) {
+    TFlagScope moving(m_moving);
+    try {
+        move(m_dataChannel->IO());
+    } catch (const ENetException&) {
+        if (!m_abort)
+            throw; // after ABOR the broken channel is expected
+    }
+}
+
+std::unique_ptr<TFtpDataChannel> TFtpClient::SetUpPassive(const QString& transferCommand) {
+    if (IsFeatureAnnounced(m_featureLines, QStringLiteral("PRET")))
+        SendCommand(QStringLiteral("PRET ") + transferCommand);
+    const TDataChannelSettings settings{ConnectTimeout, TransferTimeout, ListenTimeout, &m_progress,
+                                        &m_abort};
+    if (m_usingExtendedPorts) {
+        if (SendCommand(QStringLiteral("EPSV")) == kExtendedPassiveMode) {
+            TFtpDataAddress address;
+            try {
+                address = ParseEpsvReply(m_lastReply.Text().value(0));
+            } catch (const EFtpInvalidPort&) {
+                SendCommand(QStringLiteral("ABOR"));
+                throw;
+            }
+            const QString host = address.host.isEmpty() ? Host : address.host;
+            return std::make_unique<TFtpDataChannel>(host, address.port, settings);
+        }
+        m_usingExtendedPorts = false;
+    }
+    SendCommand(QStringLiteral("PASV"), {kPassiveMode});
+    TFtpDataAddress address = ParsePasvReply(m_lastReply.Text().value(0));
+    if (PassiveUseControlHost)
+        address.host = IO().PeerAddress();
+    return std::make_unique<TFtpDataChannel>(address.host, address.port, settings);
+}
+
+std::unique_ptr<TFtpDataChannel> TFtpClient::SetUpActive() {
+    auto listener = std::make_unique<TOneShotListener>();
+    listener->Listen(IO().LocalAddress(), DataPort, DataPortMin, DataPortMax);
+    const QString address = ExternalIP.isEmpty() ? listener->BoundAddress() : ExternalIP;
+    const quint16 port = listener->BoundPort();
+    bool sent = false;
+    if (m_usingExtendedPorts) {
+        sent = SendCommand(QStringLiteral("EPRT |1|%1|%2|").arg(address).arg(port)) == kCommandOk;
+    }
+    if (!sent)
+        SendCommand(QStringLiteral("PORT ") + PortArgument(address, port), {kCommandOk});
+    const TDataChannelSettings settings{ConnectTimeout, TransferTimeout, ListenTimeout, &m_progress,
+                                        &m_abort};
+    return std::make_unique<TFtpDataChannel>(std::move(listener), settings);
+}
+
+void TFtpClient::SetDataChannel(std::unique_ptr<TFtpDataChannel> channel) {
+    std::lock_guard lock(m_channelMutex);
+    m_dataChannel = std::move(channel);
+}
+
+void TFtpClient::FinishTransfer(std::exception_ptr failure) {
+    SetDataChannel(nullptr); // closes the data connection: the server sees the end of an upload
+    if (m_preliminaryOk) {
+        Status(ftpReady, QStringLiteral("Transfer complete"));
+        if (m_abort) {
+            ReadAbortReplies();
+            Status(ftpAborted, QStringLiteral("Transfer aborted"));
+        } else {
+            ReadReply(kTransferDone);
+        }
+    } else {
+        Status(ftpAborted, QStringLiteral("Transfer aborted"));
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TFtpClient::ReadAbortReplies() {
+    const int first = ReadReply(kAbortFirst);
+    if (kAbortNeedsSecond.contains(first))
+        ReadReply(kAbortSecond);
+    if (first == 226 && IO().WaitReadable(kTrailingReplyWaitMs))
+        ReadReply(kAbortTrailing);
+}
+
+void TFtpClient::AbortTransfer() {
+    if (!m_io || !m_io->IsOpen())
+        return;
+    m_io->WriteLn(QStringLiteral("ABOR"));
+    std::unique_lock lock(m_channelMutex);
+    if (m_dataChannel) {
+        m_abort = true;
+        m_dataChannel->Shutdown();
+        return;
+    }
+    lock.unlock();
+    ReadReply();
+}

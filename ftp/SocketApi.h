@@ -1,0 +1,41 @@
+#pragma once
+
+// The small blocking-socket layer under the FTP client: BSD sockets here, Windows Sockets 2
+// behind the same names on Windows. Error numbers are reported in the Windows Sockets
+// numbering (10061 for a refused connection, ...) so messages read the same everywhere.
+
+#include <QString>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+using TSocketHandle = SOCKET;
+inline constexpr TSocketHandle kInvalidSocket = INVALID_SOCKET;
+#else
+#include <netinet/in.h>
+#include <sys/socket.h>
+using TSocketHandle = int;
+inline constexpr TSocketHandle kInvalidSocket = -1;
+#endif
+
+// Windows Sockets error numbers the client looks at.
+inline constexpr int kWsaENotSock = 10038;
+inline constexpr int kWsaEConnAborted = 10053;
+inline constexpr int kWsaEConnReset = 10054;
+inline constexpr int kWsaEShutdown = 10058;
+inline constexpr int kWsaETimedOut = 10060;
+inline constexpr int kWsaHostNotFound = 11001;
+
+// The last socket error of this thread, in the Windows Sockets numbering.
+int LastSocketError();
+QString SocketErrorText(int wsaCode);
+// ESocketError "Socket Error # <code>" CR LF <text>.
+[[noreturn]] void RaiseSocketError(int wsaCode);
+
+void CloseSocketHandle(TSocketHandle handle);
+// Waits until the socket is readable (or, with `forWrite`, writable). timeoutMs < 0 waits
+// without limit. Returns false on time-out.
+bool WaitSocket(TSocketHandle handle, int timeoutMs, bool forWrite = false);
+
+// Dotted IPv4 address of a socket address.
+QString AddressText(const sockaddr_in& address);
