@@ -30,6 +30,7 @@ public:
         const QStringView rest = Rest();
         const qsizetype space = rest.indexOf(u' ');
         const qsizetype length = space < 0 ? rest.size() : space;
+        m_takenFrom = m_pos;
         m_pos += space < 0 ? length : length + 1;
         return rest.first(length).toString();
     }
@@ -49,11 +50,16 @@ public:
     void PutBack(const QString& front) {
         m_text = front + Rest().toString();
         m_pos = 0;
+        m_takenFrom = 0;
     }
+
+    // Returns the last taken token (and its space) to the buffer.
+    void UndoTake() { m_pos = m_takenFrom; }
 
 private:
     QString m_text;
     qsizetype m_pos = 0;
+    qsizetype m_takenFrom = 0;
 };
 
 struct DateParts {
@@ -316,6 +322,14 @@ bool UnixLineReader::ReadDate() {
 // "12:34" (the year then follows from today) or a year with the time of day 00:00:00.999.
 void UnixLineReader::ReadTime() {
     const QString token = m_buffer.TakeToken();
+    if (!token.contains(u':') && m_date.yearRead) {
+        // "2011-03-15 name": the year came in front, so no time or year column follows and
+        // the token is the start of the name.
+        m_buffer.UndoTake();
+        m_date.hour = m_date.minute = m_date.second = 0;
+        m_date.millisecond = 999;
+        return;
+    }
     if (!token.contains(u':')) {
         m_date.year = NumberOr(token, m_date.year);
         m_date.hour = m_date.minute = m_date.second = 0;

@@ -1,0 +1,11 @@
+# Tests of the listing library: the Unix line rules, the line parse, real listings captured
+# from GNU ls, pyftpdlib and vsftpd (data/), and the choice of parser for a whole listing.
+set(listing_test_dir ${CMAKE_CURRENT_LIST_DIR}/listing)
+foreach(test TestFtpListUnixRules TestFtpListUnixLine TestFtpListFixtures TestFtpListing)
+    vexo_test(${test}
+        SOURCES ${listing_test_dir}/${test}.cpp ${listing_test_dir}/ListingTestSupport.h
+        LIBS vexo_ftp_listing
+        LABELS ftp listing
+        TIMEOUT 60)
+    target_compile_definitions(${test} PRIVATE VEXO_LISTING_DATA="${listing_test_dir}/data")
+endforeach()
