@@ -373,7 +373,7 @@ void TCustomTerminalView::SetLog(bool on) {
     LogBytes("<Close>", 7);
 }
 
-void TCustomTerminalView::LogBytes(const char* data, int len) {
+void TCustomTerminalView::LogBytes(const char* bytes, int len) {
     if (!m_log.isOpen())
         return;
     if (m_log.write(bytes, len) != len || !m_log.flush())
