@@ -36,5 +36,5 @@ public:
 
 // Parses one Unix listing line into item (fields, kind, time, name). now gives the parts of
 // the date the line leaves out; path is the subfolder prefix (may be empty).
-void ParseUnixListLine(TFtpUnixListItem& item, QStringView line, QStringView path,
+void ParseUnixListLine(TFtpUnixListItem& item, const QString& line, QStringView path,
                        const QDateTime& now);

@@ -18,8 +18,8 @@ namespace {
 // The unread rest of a line. Tokens are copied out, so putting text back stays safe.
 class LineBuffer {
 public:
-    explicit LineBuffer(QStringView line)
-        : m_text(line.toString()) {}
+    explicit LineBuffer(const QString& line)
+        : m_text(line) {}
 
     QStringView Rest() const { return QStringView(m_text).sliced(m_pos); }
     bool IsEmpty() const { return m_pos >= m_text.size(); }
@@ -122,7 +122,7 @@ QDateTime EncodeDateTime(const DateParts& d) {
 
 class UnixLineReader {
 public:
-    UnixLineReader(QStringView line, const QDateTime& now)
+    UnixLineReader(const QString& line, const QDateTime& now)
         : m_line(line)
         , m_buffer(line) {
         const QDate today = now.date();
@@ -392,7 +392,7 @@ QString UnixLineReader::FinishName(TFtpUnixListItem& item, QString name, QString
 
 } // namespace
 
-void ParseUnixListLine(TFtpUnixListItem& item, QStringView line, QStringView path,
+void ParseUnixListLine(TFtpUnixListItem& item, const QString& line, QStringView path,
                        const QDateTime& now) {
     UnixLineReader(line, now).Read(item, path);
 }
