@@ -15,3 +15,15 @@ vexo_test(test_async_socket
     LIBS vexo_telnet Qt6::Network
     LABELS terminal
     TIMEOUT 60)
+vexo_test(test_telnet_connection
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/net/TestTelnetConnection.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/net/LoopbackPeer.h
+        ${CMAKE_CURRENT_LIST_DIR}/net/LoopbackPeer.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/net/RecordingRelay.h
+        ${CMAKE_CURRENT_LIST_DIR}/net/RecordingRelay.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/net/TelnetTranscript.h
+        ${CMAKE_CURRENT_LIST_DIR}/net/TelnetTranscript.cpp
+    LIBS vexo_telnet vexo_test_support Qt6::Network
+    LABELS terminal peers
+    TIMEOUT 90)

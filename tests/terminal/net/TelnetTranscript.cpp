@@ -96,10 +96,12 @@ QStringList Describe(const QByteArray& bytes) {
             QString text = QStringLiteral("IAC SB");
             if (!body.isEmpty())
                 text += u' ' + OptionName(static_cast<unsigned char>(body[0]));
-            if (body.size() > 1)
+            // TERMINAL-TYPE carries a code (IS 0, SEND 1) before its text.
+            const qsizetype textAt = !body.isEmpty() && body[0] == 24 ? 2 : 1;
+            if (textAt == 2 && body.size() > 1)
                 text += u' ' + QString::number(static_cast<unsigned char>(body[1]));
-            if (body.size() > 2)
-                text += QStringLiteral(" '%1'").arg(Printable(body.mid(2)));
+            if (body.size() > textAt)
+                text += QStringLiteral(" '%1'").arg(Printable(body.mid(textAt)));
             out << text + QStringLiteral(" IAC SE");
             i = end < 0 ? bytes.size() : end + 1;
         } else if (cmd == 255) {
