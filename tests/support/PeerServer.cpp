@@ -2,6 +2,7 @@
 
 #include "support/PeerProcess.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 

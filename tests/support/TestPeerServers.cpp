@@ -277,14 +277,17 @@ void TestPeerServers::telnetServer() {
         } else {
             QVERIFY(telnet.ReadUntil("/# ").endsWith("root@vexo-receiver:/# "));
             QCOMPARE(peer.LoginLog(), QStringList{"login root ok"});
+            // What the package installer types, then a folder made through the fake mkdir.
             telnet.Send("cd /tmp\r");
             QVERIFY(telnet.ReadUntil("/tmp# ").endsWith("/tmp# "));
+            telnet.Send("clear\r");
+            QVERIFY(telnet.ReadUntil("/tmp# ").contains("\x1b[H\x1b[J"));
             telnet.Send("opkg install README\r");
             QVERIFY(telnet.ReadUntil("/tmp# ").contains("Configuring README."));
             telnet.Send("mkdir /media/hdd/movie2\r");
             telnet.ReadUntil("/tmp# ");
-            QCOMPARE(peer.CommandLog(),
-                     (QStringList{"opkg install README", "mkdir /media/hdd/movie2"}));
+            QCOMPARE(peer.CommandLog(), (QStringList{"cd /tmp", "clear", "opkg install README",
+                                                     "mkdir /media/hdd/movie2"}));
             QVERIFY(QFileInfo(peer.Root() + "/media/hdd/movie2").isDir());
         }
     }

@@ -31,6 +31,17 @@ print(s.getsockname()[1])
 s.close()'
 }
 
+# port_is_free PORT: succeeds when nothing listens on 127.0.0.1:PORT and we may bind it.
+port_is_free() {
+    "$PEER_PYTHON" - "$1" 2>/dev/null <<'PY'
+import socket, sys
+s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("127.0.0.1", int(sys.argv[1])))
+s.close()
+PY
+}
+
 # wait_for_banner PORT PID [SECONDS]: succeeds once a connection to 127.0.0.1:PORT gets its
 # first bytes; fails when PID has exited or the time is up.
 wait_for_banner() {
@@ -56,6 +67,25 @@ start_detached() {
     shift
     setsid "$@" </dev/null >"$log" 2>&1 &
     echo $!
+}
+
+# watch_owner OWNER PID STATE: when process OWNER (the test that asked for the server) ends
+# without stopping it, stops the process group PID and removes STATE if it was made here.
+# Ends by itself once PID is gone.
+watch_owner() {
+    local owner=$1 pid=$2 state=$3
+    [ -n "$owner" ] || return 0
+    setsid /bin/bash -c '
+        while kill -0 "$2" 2>/dev/null; do
+            if ! kill -0 "$1" 2>/dev/null; then
+                kill -TERM -- "-$2" 2>/dev/null
+                sleep 2
+                kill -KILL -- "-$2" 2>/dev/null
+                [ -f "$3/.auto-remove" ] && rm -rf "$3"
+                exit 0
+            fi
+            sleep 1
+        done' watch-owner "$owner" "$pid" "$state" </dev/null >/dev/null 2>&1 &
 }
 
 # stop_group PID: stops the process group PID leads (TERM, then KILL), then removes the
