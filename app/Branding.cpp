@@ -1,43 +1,50 @@
 #include "app/Branding.h"
 
+#include "resources/Pictures.h"
+#include "resources/Texts.h"
+#include "resources/Tune.h"
+
+#include <QUrl>
+
 namespace Branding {
 
 QString ProductTitle() {
-    return QStringLiteral("VEXO Receiver Manager");
+    return ReadableText(stProductTitle);
 }
 
 QString VersionText() {
-    return QStringLiteral("Version 1.0");
+    return ReadableText(stVersionText);
 }
 
 QString WebSiteCaption() {
-    return QStringLiteral("vexo web site");
+    return QUrl(WebSiteAddress()).host();
 }
 
 QString WebSiteAddress() {
-    return QStringLiteral("http://127.0.0.1/");
+    return ReadableText(stWebSiteAddress);
 }
 
 QImage BannerImage() {
-    return {};
+    return ::BannerImage();
 }
 
 QString AboutCaption() {
-    return QStringLiteral("About");
+    return ReadableText(stAboutCaption);
 }
 
 QStringList AboutLabelTexts() {
-    return {ProductTitle() + QStringLiteral(" ") + VersionText(), QStringLiteral("by the author"),
-            QStringLiteral("latest version at"), QStringLiteral("web sites"),
-            QStringLiteral("FTP client credit")};
+    // The product line is joined while still scrambled and made readable as one text.
+    return {Scramble(ScrambledText(stAboutProductName) + ScrambledText(stAboutVersionText)),
+            ReadableText(stAboutCredit), ReadableText(stAboutDownloadHint),
+            ReadableText(stAboutWebSites), ReadableText(stAboutFtpClientCredit)};
 }
 
 QImage AboutImage() {
-    return {};
+    return ::AboutImage();
 }
 
 QByteArrayView MusicModule() {
-    return {};
+    return ThemeModule();
 }
 
 } // namespace Branding

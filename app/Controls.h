@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRect>
 #include <QString>
@@ -40,3 +41,8 @@ inline void FitCaption(QAbstractButton* button, int padding = 8) {
         font.setPointSizeF(font.pointSizeF() - 0.5);
     button->setFont(font);
 }
+
+// Group boxes in the classic desktop look: the caption sits on the frame's top line, so the
+// frame encloses the controls placed from the box's top edge on. Only the box takes this
+// style; its controls keep the application's.
+void UseClassicGroupBox(QGroupBox* group);

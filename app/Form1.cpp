@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "app/Controls.h"
 #include "app/FieldCheck.h"
 #include "app/FormGeometry.h"
 #include "app/platform/PeriodicTimer.h"
@@ -80,6 +81,7 @@ QGroupBox* TForm1::AddFeaturePanel(const QString& panelName, const QString& capt
     panel->setEnabled(false);
     panel->setVisible(false);
     auto* group = new QGroupBox(caption, panel);
+    UseClassicGroupBox(group);
     group->setGeometry(0, 0, FormGeometry::kFeaturePanel.width(),
                        FormGeometry::kFeaturePanel.height());
     m_featurePanels << panel;

@@ -63,6 +63,7 @@ void TForm1::BuildBanner() {
 void TForm1::BuildControlPanel() {
     GroupBox1 = Named(new QGroupBox(QStringLiteral("Control Panel"), this), "GroupBox1");
     GroupBox1->setGeometry(FormGeometry::kControlPanel);
+    UseClassicGroupBox(GroupBox1);
     const std::pair<QPushButton**, const char*> buttons[] = {
         {&Button1, "Button1"},   {&Button2, "Button2"},   {&Button3, "Button3"},
         {&Button4, "Button4"},   {&Button5, "Button5"},   {&Button15, "Button15"},
@@ -100,6 +101,7 @@ void TForm1::BuildNetworkPanel() {
 
     auto* network = Named(new QGroupBox(QStringLiteral("Network"), NetworkPanel), "GroupBox2");
     network->setGeometry(0, 0, 250, FormGeometry::kFeaturePanel.height());
+    UseClassicGroupBox(network);
     const std::tuple<const char*, const char*, QString, QLineEdit**> rows[] = {
         {"Label1", "Edit1", QStringLiteral("IP Address:"), &Edit1},
         {"Label2", "Edit2", QStringLiteral("Username:"), &Edit2},
@@ -126,6 +128,7 @@ void TForm1::BuildNetworkPanel() {
         Named(new QGroupBox(QStringLiteral("Information"), NetworkPanel), "GroupBox3");
     information->setGeometry(256, 0, FormGeometry::kFeaturePanel.width() - 256,
                              FormGeometry::kFeaturePanel.height());
+    UseClassicGroupBox(information);
     ListBox1 = Named(new QListWidget(information), "ListBox1");
     ListBox1->setGeometry(8, 20, information->width() - 16, information->height() - 28);
 }

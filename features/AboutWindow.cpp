@@ -52,6 +52,7 @@ TForm2::TForm2(QWidget* mainWindow, TMusicPlayer& music, QAbstractButton* aboutB
 void TForm2::BuildControls() {
     setWindowTitle(Branding::AboutCaption());
     auto* group = NewControl<QGroupBox>(this, "GroupBox1", kGroup, QStringLiteral("About"));
+    UseClassicGroupBox(group);
     auto* picture = NewControl<QLabel>(group, "Image1", kPicture);
     picture->setPixmap(QPixmap::fromImage(Branding::AboutImage()));
     const QStringList texts = Branding::AboutLabelTexts();
@@ -63,6 +64,9 @@ void TForm2::BuildControls() {
             label->setFont(bold);
             label->adjustSize();
         }
+        // The places were chosen to centre the lines under the picture; with this system's
+        // fonts the same is done by measuring.
+        label->move((group->width() - label->width()) / 2, label->y());
     }
 }
 

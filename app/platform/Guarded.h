@@ -14,15 +14,26 @@
 // Runs the handler; an escaping exception is shown through dialogs.ReportError.
 void RunGuarded(TDialogs& dialogs, const std::function<void()>& handler) noexcept;
 
-// Wraps a handler into a slot for QObject::connect that runs through RunGuarded. The slot takes
-// the signal's arguments the handler can take, so
+// A slot for QObject::connect that runs the handler through RunGuarded. It takes the signal's
+// arguments the handler can take, so a handler without arguments serves clicked(bool) too.
+template <class Handler> class TGuardedSlot {
+public:
+    TGuardedSlot(TDialogs& dialogs, Handler handler)
+        : m_dialogs(&dialogs)
+        , m_handler(std::move(handler)) {}
+
+    template <class... Args>
+    requires std::invocable<const Handler&, Args...>
+    void operator()(Args&&... args) const {
+        RunGuarded(*m_dialogs, [&] { std::invoke(m_handler, std::forward<Args>(args)...); });
+    }
+
+private:
+    TDialogs* m_dialogs;
+    Handler m_handler;
+};
+
 //     connect(button, &QPushButton::clicked, this, Guarded(dialogs, [this] { Click(); }));
-// works as well as a handler that receives the signal's arguments.
-template <class Handler>
-auto Guarded(TDialogs& dialogs, Handler handler) {
-    return [&dialogs, handler = std::move(handler)](auto&&... args)
-        requires std::invocable<const Handler&, decltype(args)...>
-    {
-        RunGuarded(dialogs, [&] { std::invoke(handler, std::forward<decltype(args)>(args)...); });
-    };
+template <class Handler> TGuardedSlot<Handler> Guarded(TDialogs& dialogs, Handler handler) {
+    return TGuardedSlot<Handler>(dialogs, std::move(handler));
 }
