@@ -33,8 +33,9 @@ public:
     QString ItemName;          // the entry's name (with a subfolder prefix for recursive listings)
     bool SizeKnown = true;     // false when the listing carried no size for the entry
     bool ModifiedKnown = true; // false when the listing carried no usable date and time
-    // Last modification. A null QDateTime stands for "no time" (a day count of 0); it is null
-    // exactly when ModifiedKnown is false. Unix listings give local times, machine listings UTC.
+    // Last modification. A null QDateTime stands for "no time" (a day count of 0): a parser
+    // leaves it null exactly when it sets ModifiedKnown to false. Unix listings give local
+    // times, machine listings UTC.
     QDateTime ModifiedTime;
     TFtpListItemKind ItemKind = kindFile;
     QString PermissionText; // the first 10 characters of the permission column ("drwxr-xr-x")

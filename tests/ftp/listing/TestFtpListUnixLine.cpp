@@ -159,6 +159,8 @@ void TestFtpListUnixLine::nodeAndBlocks_data() {
     // A lone number in front cannot be told from a block count; it is read as the node number.
     QTest::newRow("one number in front")
         << "4 -rw-r--r-- 1 root root 10 Nov  5 12:34 c" << qint64(4) << qint64(0) << "c";
+    QTest::newRow("in front of a line without owner and group")
+        << "123 8 -rw-r--r-- 1 10 Jan  1 12:34 e" << qint64(123) << qint64(8) << "e";
     QTest::newRow("neither") << "-rw-r--r-- 1 root root 10 Nov  5 12:34 d" << qint64(0) << qint64(0)
                              << "d";
 }
