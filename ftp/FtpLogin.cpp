@@ -25,6 +25,13 @@ constexpr int kZoneReply = 210;
 
 void TFtpClient::OpenSession() {
     CheckNotBusy();
+    // Refusals that leave a running session as it is.
+    if (Connected())
+        throw EAlreadyConnected();
+    if (Host.isEmpty())
+        throw EHostRequired();
+    if (Port == 0)
+        throw EPortRequired();
     ResetSession();
     bool greeted = false;
     try {
@@ -61,12 +68,6 @@ void TFtpClient::ResetSession() {
 }
 
 void TFtpClient::ConnectControl() {
-    if (Connected())
-        throw EAlreadyConnected();
-    if (Host.isEmpty())
-        throw EHostRequired();
-    if (Port == 0)
-        throw EPortRequired();
     m_io.reset(); // a failed connect leaves no handler behind
     Status(hsResolving, QStringLiteral("Resolving hostname %1.").arg(Host));
     Status(hsConnecting, QStringLiteral("Connecting to %1.").arg(Host));

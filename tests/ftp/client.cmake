@@ -4,3 +4,15 @@ set(ftp_client_tests ${CMAKE_CURRENT_LIST_DIR}/client)
 
 vexo_test(tst_ftp_reply SOURCES ${ftp_client_tests}/TestFtpReply.cpp
           LIBS vexo_ftp LABELS ftp)
+vexo_test(tst_ftp_pieces SOURCES ${ftp_client_tests}/TestFtpPieces.cpp
+          LIBS vexo_ftp LABELS ftp)
+
+# The scripted server that transcript tests talk to.
+add_library(vexo_ftp_scripted_server STATIC ${ftp_client_tests}/ScriptedFtpServer.cpp
+                                            ${ftp_client_tests}/ScriptedFtpServer.h)
+target_link_libraries(vexo_ftp_scripted_server PUBLIC Qt6::Core Qt6::Network)
+target_include_directories(vexo_ftp_scripted_server PUBLIC ${ftp_client_tests})
+vexo_target(vexo_ftp_scripted_server)
+
+vexo_test(tst_ftp_session SOURCES ${ftp_client_tests}/TestFtpSession.cpp
+          LIBS vexo_ftp vexo_ftp_scripted_server LABELS ftp TIMEOUT 120)

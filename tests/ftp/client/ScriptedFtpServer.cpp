@@ -1,0 +1,289 @@
+#include "ScriptedFtpServer.h"
+
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <memory>
+
+namespace {
+
+// Every wait of the server is bounded, so a client that misbehaves fails the test instead of
+// hanging it.
+constexpr int kWaitMs = 10000;
+constexpr int kPauseMs = 50;
+
+} // namespace
+
+TFtpScript& TFtpScript::Add(TKind kind, const QByteArray& bytes) {
+    m_steps.append({kind, bytes});
+    return *this;
+}
+
+TFtpScript& TFtpScript::SendSplit(const QList<QByteArray>& pieces) {
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            Add(TKind::SendPause);
+        Send(pieces[i]);
+    }
+    return *this;
+}
+
+TFtpScript& TFtpScript::Expect(int count) {
+    for (int i = 0; i < count; ++i)
+        Add(TKind::Expect);
+    return *this;
+}
+
+TFtpScript& TFtpScript::Reply(const QByteArray& reply) {
+    return Expect().Send(reply);
+}
+
+// One run of the script against one client.
+class TScriptedFtpServer::TSession {
+public:
+    TSession(TScriptedFtpServer& owner, QTcpSocket& control)
+        : m_owner(owner)
+        , m_control(control) {}
+
+    bool Play(const TFtpScript::TStep& step);
+
+private:
+    bool WriteAll(QTcpSocket& socket, const QByteArray& bytes);
+    bool ReadCommand();
+    bool Listen();
+    bool ConnectActive();
+    bool OpenData();
+    bool SendData(const QByteArray& bytes, bool close);
+    bool ReceiveData();
+    void CloseData();
+    bool WaitClientClose();
+    QByteArray Expand(QByteArray bytes) const;
+
+    TScriptedFtpServer& m_owner;
+    QTcpSocket& m_control;
+    QByteArray m_lastCommand;
+    std::unique_ptr<QTcpServer> m_listener;
+    std::unique_ptr<QTcpSocket> m_data;
+};
+
+bool TScriptedFtpServer::TSession::Play(const TFtpScript::TStep& step) {
+    using K = TFtpScript::TKind;
+    switch (step.kind) {
+    case K::Send:
+        return WriteAll(m_control, Expand(step.bytes));
+    case K::SendPause:
+        QThread::msleep(kPauseMs);
+        return true;
+    case K::Expect:
+        return ReadCommand();
+    case K::PassiveListen:
+        return Listen();
+    case K::ConnectActive:
+        return ConnectActive();
+    case K::DataSend:
+        return SendData(step.bytes, true);
+    case K::DataSendOpen:
+        return SendData(step.bytes, false);
+    case K::DataReceive:
+        return ReceiveData();
+    case K::DataClose:
+        CloseData();
+        return true;
+    case K::CloseControl:
+        m_control.abort();
+        return true;
+    case K::WaitClientClose:
+        return WaitClientClose();
+    }
+    return false;
+}
+
+bool TScriptedFtpServer::TSession::WriteAll(QTcpSocket& socket, const QByteArray& bytes) {
+    socket.write(bytes);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(kWaitMs))
+            return false;
+    }
+    return true;
+}
+
+bool TScriptedFtpServer::TSession::ReadCommand() {
+    while (!m_control.canReadLine()) {
+        if (!m_control.waitForReadyRead(kWaitMs)) {
+            m_owner.Fail(QStringLiteral("no command from the client"));
+            return false;
+        }
+    }
+    m_lastCommand = m_control.readLine();
+    m_owner.Record(m_lastCommand);
+    return true;
+}
+
+bool TScriptedFtpServer::TSession::Listen() {
+    m_listener = std::make_unique<QTcpServer>();
+    return m_listener->listen(QHostAddress::LocalHost, 0);
+}
+
+bool TScriptedFtpServer::TSession::ConnectActive() {
+    // "PORT 127,0,0,1,p1,p2" or "EPRT |1|127.0.0.1|port|"
+    static const QRegularExpression port(
+        QStringLiteral("(\\d+),(\\d+),(\\d+),(\\d+),(\\d+),(\\d+)"));
+    static const QRegularExpression eprt(QStringLiteral("\\|1\\|([0-9.]+)\\|(\\d+)\\|"));
+    const QString command = QString::fromLatin1(m_lastCommand);
+    QString host;
+    int number = 0;
+    if (const auto match = port.match(command); match.hasMatch()) {
+        host =
+            QStringList{match.captured(1), match.captured(2), match.captured(3), match.captured(4)}
+                .join(QLatin1Char('.'));
+        number = match.captured(5).toInt() * 256 + match.captured(6).toInt();
+    } else if (const auto extended = eprt.match(command); extended.hasMatch()) {
+        host = extended.captured(1);
+        number = extended.captured(2).toInt();
+    }
+    m_data = std::make_unique<QTcpSocket>();
+    m_data->connectToHost(host, static_cast<quint16>(number));
+    return m_data->waitForConnected(kWaitMs);
+}
+
+bool TScriptedFtpServer::TSession::OpenData() {
+    if (m_data)
+        return true;
+    if (!m_listener || !m_listener->waitForNewConnection(kWaitMs)) {
+        m_owner.Fail(QStringLiteral("no data connection from the client"));
+        return false;
+    }
+    m_data.reset(m_listener->nextPendingConnection());
+    m_data->setParent(nullptr);
+    m_listener.reset();
+    return true;
+}
+
+bool TScriptedFtpServer::TSession::SendData(const QByteArray& bytes, bool close) {
+    if (!OpenData() || !WriteAll(*m_data, bytes))
+        return false;
+    if (close)
+        CloseData();
+    return true;
+}
+
+bool TScriptedFtpServer::TSession::ReceiveData() {
+    if (!OpenData())
+        return false;
+    QByteArray received;
+    while (m_data->state() == QAbstractSocket::ConnectedState) {
+        if (!m_data->waitForReadyRead(kWaitMs) &&
+            m_data->state() == QAbstractSocket::ConnectedState) {
+            m_owner.Fail(QStringLiteral("the data connection stayed open"));
+            return false;
+        }
+        received += m_data->readAll();
+    }
+    received += m_data->readAll();
+    {
+        QMutexLocker lock(&m_owner.m_mutex);
+        m_owner.m_received.append(received);
+    }
+    m_data.reset();
+    return true;
+}
+
+void TScriptedFtpServer::TSession::CloseData() {
+    if (!m_data)
+        return;
+    m_data->disconnectFromHost();
+    if (m_data->state() != QAbstractSocket::UnconnectedState)
+        m_data->waitForDisconnected(kWaitMs);
+    m_data.reset();
+}
+
+bool TScriptedFtpServer::TSession::WaitClientClose() {
+    while (m_control.state() == QAbstractSocket::ConnectedState &&
+           m_control.waitForReadyRead(kWaitMs))
+        m_owner.Record(m_control.readAll());
+    m_owner.Record(m_control.readAll());
+    return true;
+}
+
+QByteArray TScriptedFtpServer::TSession::Expand(QByteArray bytes) const {
+    if (!m_listener)
+        return bytes;
+    const quint16 port = m_listener->serverPort();
+    bytes.replace("{PASV}", QByteArray("127,0,0,1,") + QByteArray::number(port / 256) + ',' +
+                                QByteArray::number(port % 256));
+    bytes.replace("{DATAPORT}", QByteArray::number(port));
+    return bytes;
+}
+
+TScriptedFtpServer::TScriptedFtpServer(const TFtpScript& script)
+    : m_script(script) {
+    // The listener is made on the server's thread; its port is handed back once it is bound.
+    start();
+    m_ready.acquire();
+}
+
+TScriptedFtpServer::~TScriptedFtpServer() {
+    if (!wait(kWaitMs * 2))
+        terminate();
+    wait();
+}
+
+void TScriptedFtpServer::run() {
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0)) {
+        Fail(QStringLiteral("cannot listen"));
+        m_ready.release();
+        return;
+    }
+    m_port = server.serverPort();
+    m_ready.release();
+    if (!server.waitForNewConnection(kWaitMs)) {
+        Fail(QStringLiteral("no client"));
+        return;
+    }
+    std::unique_ptr<QTcpSocket> control(server.nextPendingConnection());
+    control->setParent(nullptr);
+    server.close();
+    TSession session(*this, *control);
+    for (const TFtpScript::TStep& step : m_script.Steps()) {
+        if (!session.Play(step)) {
+            Fail(QStringLiteral("script stopped at a step of kind %1").arg(int(step.kind)));
+            return;
+        }
+    }
+    // Whatever the client still writes (QUIT) is part of the transcript.
+    if (control->state() == QAbstractSocket::ConnectedState)
+        session.Play({TFtpScript::TKind::WaitClientClose, {}});
+}
+
+void TScriptedFtpServer::Record(const QByteArray& bytes) {
+    QMutexLocker lock(&m_mutex);
+    m_transcript += bytes;
+}
+
+void TScriptedFtpServer::Fail(const QString& why) {
+    QMutexLocker lock(&m_mutex);
+    if (m_failure.isEmpty())
+        m_failure = why;
+}
+
+QByteArray TScriptedFtpServer::Transcript() const {
+    QMutexLocker lock(&m_mutex);
+    return m_transcript;
+}
+
+QList<QByteArray> TScriptedFtpServer::ReceivedData() const {
+    QMutexLocker lock(&m_mutex);
+    return m_received;
+}
+
+bool TScriptedFtpServer::Finish(int timeoutMs) {
+    return wait(timeoutMs);
+}
+
+QString TScriptedFtpServer::Failure() const {
+    QMutexLocker lock(&m_mutex);
+    return m_failure;
+}
