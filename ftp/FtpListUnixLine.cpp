@@ -276,8 +276,7 @@ void UnixLineReader::ReadSizeAfterSingleOwner() {
         return;
     QString joined = m_size;
     m_size.clear();
-    while (!m_buffer.IsEmpty()) {
-        m_buffer.Trim();
+    for (m_buffer.Trim(); !m_buffer.IsEmpty(); m_buffer.Trim()) {
         const QString token = m_buffer.TakeToken();
         if (IsNumber(token)) {
             m_size = token;

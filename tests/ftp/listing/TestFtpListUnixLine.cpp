@@ -102,6 +102,9 @@ void TestFtpListUnixLine::fields_data() {
         << "-rw-r--r-- 1 john Domain Users 123 Jan 1 12:34 x"
         << "x" << int(kindFile) << qint64(123) << " Domain Users"
         << "Domain Users" << 1 << "";
+    QTest::newRow("words to the end, no size") << "-rw-r--r-- 1 a b c d "
+                                               << "" << int(kindFile) << qint64(0) << " b c d"
+                                               << "b c d" << 1 << "";
     QTest::newRow("numeric owners")
         << "-rw-r--r--    1 0        0      5368709120 Dec 31  2025 big.ts"
         << "big.ts" << int(kindFile) << qint64(5368709120) << "0"
