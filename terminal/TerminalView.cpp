@@ -295,7 +295,7 @@ void TCustomTerminalView::SetCols(int cols) {
 void TCustomTerminalView::SetBackRows(int backRows) {
     m_screen->SetBackRowCount(std::clamp(backRows, 0, MaxBackRows));
     UpdateScrollBar();
-    update();
+    UpdateScreen();
 }
 
 void TCustomTerminalView::SetBackColor(TBackColors colour) {

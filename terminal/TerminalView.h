@@ -187,6 +187,7 @@ private:
     QRect CellsArea() const;
     // Painting (TerminalViewPaint.cpp).
     void PaintMargins(class QPainter& painter);
+    void PaintCells(QPainter& painter, const QRect& dirty);
     void PaintRow(QPainter& painter, int row, int firstCol, int lastCol);
     void PaintSelection(QPainter& painter);
     void PaintCaret(QPainter& painter);

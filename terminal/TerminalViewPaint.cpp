@@ -41,8 +41,7 @@ QChar TCustomTerminalView::Glyph(uint8_t byte) const {
 
 void TCustomTerminalView::paintEvent(QPaintEvent* event) {
     UpdateScrollBar();
-    const QRect dirty = event->rect();
-    if (dirty.isEmpty())
+    if (event->region().isEmpty())
         return;
     QPainter painter(this);
     painter.setClipRegion(event->region());
@@ -50,26 +49,29 @@ void TCustomTerminalView::paintEvent(QPaintEvent* event) {
         painter.setPen(QColor(127, 127, 127));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    const QRect area = CellsArea();
-    painter.setClipRect(area, Qt::IntersectClip);
+    painter.setClipRect(CellsArea(), Qt::IntersectClip);
     PaintMargins(painter);
     painter.setFont(m_font);
-    const int rows = m_screen->Rows();
-    const int cols = m_screen->Cols();
-    const int firstCol =
-        std::clamp((dirty.left() - area.left() - m_leftMargin) / m_charWidth, 0, cols - 1);
-    const int lastCol =
-        std::clamp((dirty.right() - area.left() - m_leftMargin) / m_charWidth, 0, cols - 1);
-    for (int row = m_firstRow; row < rows; ++row) {
-        const QRect cells = CellRect(row, 0);
-        if (cells.top() >= area.bottom() + 1 - m_bottomMargin)
-            break;
-        if (cells.bottom() < dirty.top() || cells.top() > dirty.bottom())
-            continue;
-        PaintRow(painter, row, firstCol, lastCol);
-    }
+    // Only the cells under the invalidated rectangles are drawn.
+    for (const QRect& dirty : event->region())
+        PaintCells(painter, dirty);
     PaintSelection(painter);
     PaintCaret(painter);
+}
+
+void TCustomTerminalView::PaintCells(QPainter& painter, const QRect& dirty) {
+    const QRect area = CellsArea();
+    const int cols = m_screen->Cols();
+    const int left = area.left() + m_leftMargin;
+    const int firstCol = std::clamp((dirty.left() - left) / m_charWidth, 0, cols - 1);
+    const int lastCol = std::clamp((dirty.right() - left) / m_charWidth, 0, cols - 1);
+    for (int row = m_firstRow; row < m_screen->Rows(); ++row) {
+        const QRect cells = CellRect(row, 0);
+        if (cells.top() >= area.bottom() + 1 - m_bottomMargin || cells.top() > dirty.bottom())
+            break;
+        if (cells.bottom() >= dirty.top())
+            PaintRow(painter, row, firstCol, lastCol);
+    }
 }
 
 void TCustomTerminalView::PaintMargins(QPainter& painter) {
