@@ -88,6 +88,12 @@ watch_owner() {
         done' watch-owner "$owner" "$pid" "$state" </dev/null >/dev/null 2>&1 &
 }
 
+# group_alive PGID: succeeds while a process of group PGID still runs. Zombies do not count:
+# the servers are not our children, and whoever reaps them may take its time.
+group_alive() {
+    ps -eo pgid=,stat= | awk -v g="$1" '$1 == g && $2 !~ /^Z/ { found = 1 } END { exit !found }'
+}
+
 # stop_group PID: stops the process group PID leads (TERM, then KILL), then removes the
 # state folder that named that pid if the folder was made by make_state_dir.
 stop_group() {
@@ -101,9 +107,9 @@ stop_group() {
         pgid=$(ps -o pgid= -p "$pid" | tr -d ' ')
         [ "$pgid" = "$pid" ] || die "process $pid does not lead its own group; not started here"
         kill -TERM -- "-$pid" 2>/dev/null || true
-        for ((i = 0; i < 50; i++)); do
-            kill -0 -- "-$pid" 2>/dev/null || break
-            sleep 0.1
+        for ((i = 0; i < 100; i++)); do
+            group_alive "$pid" || break
+            sleep 0.05
         done
         kill -KILL -- "-$pid" 2>/dev/null || true
     fi

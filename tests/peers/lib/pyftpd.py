@@ -6,6 +6,7 @@ Writes the port it listens on to --port-file once it accepts connections.
 import argparse
 import logging
 import os
+import signal
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -35,6 +36,8 @@ def main():
     handler.encoding = "utf-8"
     handler.permit_foreign_addresses = False
     handler.use_sendfile = False
+    # A refused password still costs a pause, but a short one: tests try wrong passwords.
+    handler.auth_failed_timeout = 1
 
     server = FTPServer(("127.0.0.1", args.port), handler)
     server.max_cons = 64
@@ -43,6 +46,8 @@ def main():
     with open(tmp, "w") as f:
         f.write("%d\n" % port)
     os.rename(tmp, args.port_file)
+    # Stopped by SIGTERM to its process group: leave at once instead of after the next poll.
+    signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
     server.serve_forever(handle_exit=True)
 
 
