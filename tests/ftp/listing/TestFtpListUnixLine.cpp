@@ -5,6 +5,7 @@
 #include "ListingTestSupport.h"
 #include "ftp/FtpListParseUnix.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace ListingTest;
@@ -36,6 +37,7 @@ private slots:
     void yearOfTime();
     void hostileLines_data();
     void hostileLines();
+    void randomLines();
     void wholeListing();
     void subfolderBanners();
     void plainEntryClass();
@@ -308,6 +310,28 @@ void TestFtpListUnixLine::hostileLines() {
     TFtpListItems items;
     TFtpListParserUnix().ParseListing({line}, items, kMidJune);
     QVERIFY(items.Count() <= 1);
+}
+
+void TestFtpListUnixLine::randomLines() {
+    // Lines built from the characters the parser reacts to, in random order and length: every
+    // line is read without a crash and gives at most one entry.
+    const QString alphabet = QStringLiteral("drwx-lbcps0123456789 :,/JanDecAMPtotal>.*()\u00e4");
+    QRandomGenerator random(20261212);
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i) {
+        QString line = i % 2 ? QStringLiteral("-rw-r--r-- ") : QString();
+        const int length = random.bounded(1, 120);
+        for (int c = 0; c < length; ++c)
+            line += alphabet[random.bounded(int(alphabet.size()))];
+        lines << line;
+    }
+    TFtpListItems items;
+    TFtpListParserUnix().ParseListing(lines, items, kMidJune);
+    QVERIFY(items.Count() <= lines.size());
+    for (const auto& item : items) {
+        QVERIFY(!item->RawLine.isEmpty());
+        QCOMPARE(item->ModifiedKnown, !item->ModifiedTime.isNull());
+    }
 }
 
 void TestFtpListUnixLine::wholeListing() {
