@@ -173,10 +173,11 @@ void TSocketIO::ReceiveStream(QIODevice& destination) {
         while (!closed && !Aborted()) {
             while (m_input.size() < RecvBufferSize && !closed)
                 closed = ReadFromSocket(ReadTimeout) == 0;
-            while (m_input.size() >= RecvBufferSize)
+            while (m_input.size() >= RecvBufferSize && !Aborted())
                 DeliverInput(destination, RecvBufferSize);
         }
-        DeliverInput(destination, m_input.size());
+        if (!Aborted())
+            DeliverInput(destination, m_input.size());
     });
 }
 

@@ -16,3 +16,5 @@ vexo_target(vexo_ftp_scripted_server)
 
 vexo_test(tst_ftp_session SOURCES ${ftp_client_tests}/TestFtpSession.cpp
           LIBS vexo_ftp vexo_ftp_scripted_server LABELS ftp TIMEOUT 120)
+vexo_test(tst_ftp_transfer SOURCES ${ftp_client_tests}/TestFtpTransfer.cpp
+          LIBS vexo_ftp vexo_ftp_scripted_server LABELS ftp TIMEOUT 120)

@@ -63,7 +63,7 @@ private:
 
     TScriptedFtpServer& m_owner;
     QTcpSocket& m_control;
-    QByteArray m_lastCommand;
+    QByteArray m_portCommand; // the client's last PORT or EPRT
     std::unique_ptr<QTcpServer> m_listener;
     std::unique_ptr<QTcpSocket> m_data;
 };
@@ -116,8 +116,10 @@ bool TScriptedFtpServer::TSession::ReadCommand() {
             return false;
         }
     }
-    m_lastCommand = m_control.readLine();
-    m_owner.Record(m_lastCommand);
+    const QByteArray command = m_control.readLine();
+    if (command.startsWith("PORT ") || command.startsWith("EPRT "))
+        m_portCommand = command;
+    m_owner.Record(command);
     return true;
 }
 
@@ -131,7 +133,7 @@ bool TScriptedFtpServer::TSession::ConnectActive() {
     static const QRegularExpression port(
         QStringLiteral("(\\d+),(\\d+),(\\d+),(\\d+),(\\d+),(\\d+)"));
     static const QRegularExpression eprt(QStringLiteral("\\|1\\|([0-9.]+)\\|(\\d+)\\|"));
-    const QString command = QString::fromLatin1(m_lastCommand);
+    const QString command = QString::fromLatin1(m_portCommand);
     QString host;
     int number = 0;
     if (const auto match = port.match(command); match.hasMatch()) {

@@ -445,7 +445,7 @@ void TestFtpPieces::peerCloseIsGraceful() {
     QVERIFY(io.Connected()); // unread input remains
     QCOMPARE(io.ReadLn(), QStringLiteral("221 bye"));
     QVERIFY_THROWS_EXCEPTION(EConnClosedGracefully, io.ReadLn());
-    QVERIFY(!io.Connected() || io.InputBuffer().size() > 0);
+    QVERIFY(io.Connected()); // "partial" is still unread
 }
 
 QTEST_GUILESS_MAIN(TestFtpPieces)

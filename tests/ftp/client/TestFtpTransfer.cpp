@@ -1,0 +1,559 @@
+// Data transfers by transcript: passive and active channels, progress events, refusals,
+// aborts, resume, the transfer type around listings, and what happens to local files.
+
+#include "SessionFixture.h"
+#include "ftp/FtpExceptions.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray Payload(int size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 31) ^ (i >> 8));
+    return bytes;
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Passive RETR of `bytes`: PASV, the preliminary reply, the data, the closing reply.
+TFtpScript& PassiveRetr(TFtpScript& script, const QByteArray& bytes) {
+    return script.PassiveListen()
+        .Reply("227 Entering Passive Mode ({PASV}).\r\n")
+        .Reply("150 Opening BINARY mode data connection\r\n")
+        .DataSend(bytes)
+        .Send("226 Transfer complete.\r\n");
+}
+
+QStringList WorkOf(const QList<qint64>& totals, TWorkMode mode, qint64 max) {
+    QStringList events{QStringLiteral("begin %1 %2").arg(int(mode)).arg(max)};
+    for (const qint64 total : totals)
+        events << QStringLiteral("work %1 %2").arg(int(mode)).arg(total);
+    events << QStringLiteral("end %1").arg(int(mode));
+    return events;
+}
+
+} // namespace
+
+class TestFtpTransfer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void downloadReportsProgress_data();
+    void downloadReportsProgress();
+    void downloadReplacesFileOnSuccess();
+    void failedDownloadKeepsOldFile_data();
+    void failedDownloadKeepsOldFile();
+    void downloadToSpecialFile();
+    void existingFileWithoutOverwrite();
+    void uploadReportsProgress();
+    void uploadNames_data();
+    void uploadNames();
+    void pasvWithoutParentheses();
+    void activeMode();
+    void extendedPassive_data();
+    void extendedPassive();
+    void abortFromProgressHandler();
+    void resumeAppendsToPartialFile();
+    void listingInBinaryTypeSwitchesToAscii_data();
+    void listingInBinaryTypeSwitchesToAscii();
+    void machineListingWhenAnnounced();
+    void listingNamesKeepTheirBytes_data();
+    void listingNamesKeepTheirBytes();
+};
+
+void TestFtpTransfer::downloadReportsProgress_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QList<qint64>>("totals");
+    QTest::newRow("empty file") << 0 << QList<qint64>{};
+    QTest::newRow("100000 bytes") << 100000 << QList<qint64>{32768, 65536, 98304, 100000};
+}
+
+void TestFtpTransfer::downloadReportsProgress() {
+    QFETCH(int, size);
+    QFETCH(QList<qint64>, totals);
+    const QByteArray payload = Payload(size);
+    TFtpScript script;
+    PassiveRetr(PlainOpen(script), payload);
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    TEventLog log;
+    log.Attach(client);
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    client.DownloadToStream("/media/hdd/movie/a.ts", sink);
+    QCOMPARE(sink.data(), payload);
+    QCOMPARE(log.work, WorkOf(totals, wmRead, 0));
+    QCOMPARE(log.status, (QStringList{"Starting FTP transfer", "Transfer complete"}));
+    client.CloseSession();
+    QVERIFY(server.Finish());
+    QCOMPARE(server.Transcript(),
+             kPlainOpenSent + "PASV\r\nRETR /media/hdd/movie/a.ts\r\nQUIT\r\n");
+}
+
+void TestFtpTransfer::downloadReplacesFileOnSuccess() {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("lamedb");
+    WriteFile(target, "old copy");
+    const QByteArray payload = Payload(70000);
+    TFtpScript script;
+    PassiveRetr(PlainOpen(script), payload);
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    client.DownloadFile("/etc/enigma2/lamedb", target);
+    QCOMPARE(ReadFile(target), payload);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lamedb"});
+    client.CloseSession();
+    QVERIFY(server.Finish());
+}
+
+void TestFtpTransfer::failedDownloadKeepsOldFile_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("errorCode"); // -1: a connection error, not a reply
+    QTest::newRow("RETR 550") << "550" << 550;
+    QTest::newRow("RETR 450 raises, reads no closing reply") << "450" << 450;
+    QTest::newRow("closing reply 451") << "451" << 451;
+    QTest::newRow("server closes in the middle") << "close" << -1;
+}
+
+void TestFtpTransfer::failedDownloadKeepsOldFile() {
+    QFETCH(QString, fault);
+    QFETCH(int, errorCode);
+    QTemporaryDir dir;
+    const QString target = dir.filePath("settings");
+    WriteFile(target, "last good copy");
+    TFtpScript script;
+    PlainOpen(script).PassiveListen().Reply("227 Entering Passive Mode ({PASV})\r\n");
+    if (fault == "550" || fault == "450") {
+        script.Reply(fault.toLatin1() + " No such file.\r\n");
+        script.Reply("200 NOOP ok.\r\n"); // the next command gets its own reply
+    } else if (fault == "451") {
+        script.Reply("150 here it comes\r\n").DataSend("partial").Send("451 Local error.\r\n");
+        script.Reply("200 NOOP ok.\r\n");
+    } else {
+        script.Reply("150 here it comes\r\n")
+            .DataSendOpen(Payload(5000))
+            .CloseControl()
+            .DataClose();
+    }
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    TEventLog log;
+    log.Attach(client);
+    int raised = 0;
+    QString message;
+    try {
+        client.DownloadFile("/etc/enigma2/settings", target);
+    } catch (const EReplyRfcError& error) {
+        raised = error.errorCode();
+    } catch (const ENetException& error) {
+        raised = -1;
+        message = error.message();
+    }
+    QCOMPARE(raised, errorCode);
+    if (raised == -1)
+        QCOMPARE(message, QStringLiteral("Connection Closed Gracefully."));
+    QCOMPARE(ReadFile(target), QByteArray("last good copy"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings"});
+    if (fault != "close") {
+        QCOMPARE(log.status.last(), fault == "451" ? QStringLiteral("Transfer complete")
+                                                   : QStringLiteral("Transfer aborted"));
+        client.SendNoop();
+    }
+    client.CloseSession();
+    QVERIFY(server.Finish());
+}
+
+void TestFtpTransfer::downloadToSpecialFile() {
+    TFtpScript script;
+    PassiveRetr(PlainOpen(script), Payload(1000));
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    client.DownloadFile("/tmp/x", "/dev/null"); // written straight through, never renamed over
+    QVERIFY(QFileInfo("/dev/null").exists() && !QFileInfo("/dev/null").isFile());
+    client.CloseSession();
+    QVERIFY(server.Finish());
+}
+
+void TestFtpTransfer::existingFileWithoutOverwrite() {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("keep");
+    WriteFile(target, "mine");
+    TFtpClient client; // never connected: the refusal comes before any command
+    try {
+        client.DownloadFile("/etc/keep", target, false, false);
+        QFAIL("no exception");
+    } catch (const EFtpFileAlreadyExists& error) {
+        QCOMPARE(error.message(), QStringLiteral("Destination file already exists."));
+    }
+    QCOMPARE(ReadFile(target), QByteArray("mine"));
+}
+
+void TestFtpTransfer::uploadReportsProgress() {
+    QTemporaryDir dir;
+    const QString source = dir.filePath("clip.ts");
+    const QByteArray payload = Payload(100000);
+    WriteFile(source, payload);
+    TFtpScript script;
+    PlainOpen(script)
+        .PassiveListen()
+        .Reply("227 Entering Passive Mode ({PASV})\r\n")
+        .Reply("150 Ok to send data.\r\n")
+        .DataReceive()
+        .Send("226 Transfer complete.\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    TEventLog log;
+    log.Attach(client);
+    client.UploadFile(source, "/media/hdd/movie/clip.ts");
+    QCOMPARE(log.work.first(), QStringLiteral("begin 1 100000"));
+    QCOMPARE(log.work.at(log.work.size() - 2), QStringLiteral("work 1 100000"));
+    QCOMPARE(log.work.last(), QStringLiteral("end 1"));
+    client.CloseSession();
+    QVERIFY(server.Finish());
+    QCOMPARE(server.ReceivedData(), QList<QByteArray>{payload});
+    QCOMPARE(server.Transcript(),
+             kPlainOpenSent + "PASV\r\nSTOR /media/hdd/movie/clip.ts\r\nQUIT\r\n");
+}
+
+void TestFtpTransfer::uploadNames_data() {
+    QTest::addColumn<QString>("remote");
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<QByteArray>("command");
+    QTest::newRow("empty remote: bare local name")
+        << "" << false << QByteArray("STOR key file.bin");
+    QTest::newRow("append") << "/tmp/log" << true << QByteArray("APPE /tmp/log");
+}
+
+void TestFtpTransfer::uploadNames() {
+    QFETCH(QString, remote);
+    QFETCH(bool, append);
+    QFETCH(QByteArray, command);
+    QTemporaryDir dir;
+    const QString source = dir.filePath("key file.bin");
+    WriteFile(source, "0123456789");
+    TFtpScript script;
+    PlainOpen(script)
+        .PassiveListen()
+        .Reply("227 Entering Passive Mode ({PASV})\r\n")
+        .Reply("150 Ok to send data.\r\n")
+        .DataReceive()
+        .Send("226 Transfer complete.\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    client.UploadFile(source, remote, append);
+    client.CloseSession();
+    QVERIFY(server.Finish());
+    QCOMPARE(server.ReceivedData(), QList<QByteArray>{"0123456789"});
+    QCOMPARE(server.Transcript(), kPlainOpenSent + "PASV\r\n" + command + "\r\nQUIT\r\n");
+
+    QBuffer empty;
+    empty.open(QIODevice::ReadOnly);
+    QVERIFY_THROWS_EXCEPTION(EFtpUploadFileNameEmpty, client.UploadStream(empty, QString()));
+}
+
+void TestFtpTransfer::pasvWithoutParentheses() {
+    TFtpScript script;
+    PlainOpen(script)
+        .PassiveListen()
+        .Reply("227 Entering Passive Mode {PASV}\r\n")
+        .Reply("125 Data connection already open\r\n")
+        .DataSend("abc")
+        .Send("250 Done\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    client.DownloadToStream("f", sink);
+    QCOMPARE(sink.data(), QByteArray("abc"));
+    client.CloseSession();
+    QVERIFY(server.Finish());
+}
+
+void TestFtpTransfer::activeMode() {
+    TFtpScript script;
+    PlainOpen(script)
+        .Reply("200 PORT command successful.\r\n")
+        .Reply("150 Opening data connection.\r\n")
+        .ConnectActive()
+        .DataSend("active bytes")
+        .Send("226 Transfer complete.\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.Passive = false;
+    client.OpenSession();
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    client.DownloadToStream("f", sink);
+    QCOMPARE(sink.data(), QByteArray("active bytes"));
+    client.CloseSession();
+    QVERIFY(server.Finish());
+    const QByteArray sent = server.Transcript().mid(kPlainOpenSent.size());
+    QVERIFY2(sent.startsWith("PORT 127,0,0,1,") && sent.endsWith("\r\nRETR f\r\nQUIT\r\n"),
+             sent.constData());
+}
+
+void TestFtpTransfer::extendedPassive_data() {
+    QTest::addColumn<QByteArray>("epsvReply");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("EPSV accepted") << QByteArray("229 Extended Passive Mode (|||{DATAPORT}|)\r\n")
+                                   << QByteArray("EPSV\r\nRETR f\r\n");
+    QTest::newRow("EPSV refused: PASV")
+        << QByteArray("500 EPSV?\r\n") << QByteArray("EPSV\r\nPASV\r\nRETR f\r\n");
+}
+
+void TestFtpTransfer::extendedPassive() {
+    QFETCH(QByteArray, epsvReply);
+    QFETCH(QByteArray, sent);
+    TFtpScript script;
+    script.Send("220 hi\r\n")
+        .Reply("331 p\r\n")
+        .Reply("230 in\r\n")
+        .Reply("211-Features:\r\n EPRT\r\n EPSV\r\n211 End\r\n")
+        .Reply("200 ok\r\n")
+        .Reply("215 UNIX\r\n")
+        .Reply("200 ok\r\n")
+        .PassiveListen()
+        .Reply(epsvReply);
+    if (!epsvReply.startsWith("229"))
+        script.Reply("227 Entering Passive Mode ({PASV})\r\n");
+    script.Reply("150 go\r\n").DataSend("xyz").Send("226 ok\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.UseExtensionDataPort = true;
+    client.OpenSession();
+    QVERIFY(client.UsingExtendedDataPorts());
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    client.DownloadToStream("f", sink);
+    QCOMPARE(sink.data(), QByteArray("xyz"));
+    client.CloseSession();
+    QVERIFY(server.Finish());
+    QCOMPARE(server.Transcript(),
+             "USER user\r\nPASS secret\r\nFEAT\r\nTYPE A\r\nSYST\r\nTYPE A\r\n" + sent +
+                 "QUIT\r\n");
+}
+
+void TestFtpTransfer::abortFromProgressHandler() {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("movie.ts");
+    WriteFile(target, "previous recording");
+    TFtpScript script;
+    PlainOpen(script)
+        .PassiveListen()
+        .Reply("227 Entering Passive Mode ({PASV})\r\n")
+        .Reply("150 sending\r\n")
+        .DataSendOpen(Payload(100000))
+        .Expect() // ABOR
+        .DataClose()
+        .Send("426 Failure writing network stream.\r\n226 ABOR successful.\r\n")
+        .Reply("200 NOOP ok.\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    TEventLog log;
+    log.Attach(client);
+    int works = 0;
+    client.OnWork = [&client, &works](TFtpClient*, TWorkMode, qint64) {
+        if (++works == 1)
+            client.AbortTransfer();
+    };
+    client.DownloadFile("/media/hdd/movie/movie.ts", target);
+    QCOMPARE(log.status.last(), QStringLiteral("Transfer aborted"));
+    QCOMPARE(ReadFile(target), QByteArray("previous recording")); // incomplete: not put in place
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"movie.ts"});
+    QCOMPARE(works, 1); // no more data handed on after the abort
+    client.SendNoop();  // both abort replies were read: the session is in step
+    client.CloseSession();
+    QVERIFY(server.Finish());
+    QCOMPARE(server.Transcript(),
+             kPlainOpenSent + "PASV\r\nRETR /media/hdd/movie/movie.ts\r\nABOR\r\nNOOP\r\nQUIT\r\n");
+}
+
+void TestFtpTransfer::resumeAppendsToPartialFile() {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("part.ts");
+    WriteFile(target, "abc");
+    TFtpScript script;
+    PlainOpen(script)
+        .Reply("350 Restart position accepted (1).\r\n")
+        .Reply("350 Restart position accepted (0).\r\n")
+        .PassiveListen()
+        .Reply("227 Entering Passive Mode ({PASV})\r\n")
+        .Reply("350 Restart position accepted (3).\r\n")
+        .Reply("150 go\r\n")
+        .DataSend("def")
+        .Send("226 ok\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    client.DownloadFile("/part.ts", target, false, true);
+    QCOMPARE(ReadFile(target), QByteArray("abcdef"));
+    client.CloseSession();
+    QVERIFY(server.Finish());
+    QCOMPARE(server.Transcript(),
+             kPlainOpenSent + "REST 1\r\nREST 0\r\nPASV\r\nREST 3\r\nRETR /part.ts\r\nQUIT\r\n");
+}
+
+void TestFtpTransfer::listingInBinaryTypeSwitchesToAscii_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("listing") << false;
+    QTest::newRow("refused listing") << true;
+}
+
+void TestFtpTransfer::listingInBinaryTypeSwitchesToAscii() {
+    QFETCH(bool, refused);
+    const QByteArray listing =
+        "total 8\r\n"
+        "drwxr-xr-x    2 0        0            4096 Jan  1 12:34 movie\r\n"
+        "-rw-r--r--    1 0        0         1048576 Mar 15  2011 clip.ts\r\n";
+    TFtpScript script;
+    script.Send("220 hi\r\n")
+        .Reply("331 p\r\n")
+        .Reply("230 in\r\n")
+        .Reply("500 no\r\n")
+        .Reply("200 Binary\r\n")
+        .Reply("215 UNIX Type: L8\r\n")
+        .Reply("200 Binary\r\n")
+        .Reply("200 ASCII\r\n")
+        .PassiveListen()
+        .Reply("227 Entering Passive Mode ({PASV})\r\n");
+    if (refused)
+        script.Reply("550 Permission denied.\r\n");
+    else
+        script.Reply("150 Here comes the directory listing.\r\n")
+            .DataSend(listing)
+            .Send("226-Options: -l\r\n226 2 matches total\r\n");
+    script.Reply("200 Binary\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.SetTransferType(ftBinary);
+    client.OpenSession();
+    if (refused) {
+        QVERIFY_THROWS_EXCEPTION(EReplyRfcError, client.ListDirectory());
+    } else {
+        client.ListDirectory();
+        const TFtpListItems& items = client.ListingItems();
+        QCOMPARE(items.Count(), 2);
+        QCOMPARE(items[0].ItemName, QStringLiteral("movie"));
+        QCOMPARE(items[0].ItemKind, kindDirectory);
+        QCOMPARE(items[1].ItemName, QStringLiteral("clip.ts"));
+        QCOMPARE(items[1].ItemSize, 1048576);
+        QCOMPARE(client.ListingFormat(), QStringLiteral("Unix"));
+        QCOMPARE(&client.ListingItems(), &items); // parsed once, kept until the next listing
+    }
+    QCOMPARE(client.TransferType(), ftBinary);
+    client.CloseSession();
+    QVERIFY(server.Finish());
+    QCOMPARE(server.Transcript(),
+             QByteArray("USER user\r\nPASS secret\r\nFEAT\r\nTYPE I\r\nSYST\r\n"
+                        "TYPE I\r\nTYPE A\r\nPASV\r\nLIST\r\nTYPE I\r\nQUIT\r\n"));
+}
+
+void TestFtpTransfer::machineListingWhenAnnounced() {
+    TFtpScript script;
+    script.Send("220 hi\r\n")
+        .Reply("331 p\r\n")
+        .Reply("230 in\r\n")
+        .Reply("211-Features:\r\n MLST type*;size*;modify*;\r\n MLSD\r\n211 End\r\n")
+        .Reply("200 ok\r\n")
+        .Reply("215 UNIX\r\n")
+        .Reply("200 ok\r\n")
+        .PassiveListen()
+        .Reply("227 Entering Passive Mode ({PASV})\r\n")
+        .Reply("150 go\r\n")
+        .DataSend("type=dir;modify=20240101123400; hdd\r\ntype=file;size=12;modify=20240101123400; "
+                  "a b.ts\r\n")
+        .Send("226 ok\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    QStringList raw;
+    client.ListDirectory(&raw, "/media");
+    QCOMPARE(raw.size(), 2);
+    QCOMPARE(client.ListingFormat(), QStringLiteral("MLST"));
+    QCOMPARE(client.ListingItems()[1].ItemName, QStringLiteral("a b.ts"));
+    QCOMPARE(client.ListingItems()[1].ItemSize, 12);
+    client.CloseSession();
+    QVERIFY(server.Finish());
+    QCOMPARE(server.Transcript(),
+             QByteArray("USER user\r\nPASS secret\r\nFEAT\r\nTYPE A\r\nSYST\r\n"
+                        "TYPE A\r\nPASV\r\nMLSD /media\r\nQUIT\r\n"));
+}
+
+void TestFtpTransfer::listingNamesKeepTheirBytes_data() {
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("8-bit: ISO 8859-1") << false << QByteArray("B\xf6rse vor acht.ts");
+    QTest::newRow("UTF-8 announced") << true << QByteArray("B\xc3\xb6rse vor acht.ts");
+}
+
+void TestFtpTransfer::listingNamesKeepTheirBytes() {
+    // A name read from a listing goes back to the server as the same bytes.
+    QFETCH(bool, utf8);
+    QFETCH(QByteArray, line);
+    TFtpScript script;
+    script.Send("220 hi\r\n").Reply("331 p\r\n").Reply("230 in\r\n");
+    if (utf8)
+        script.Reply("211-Features:\r\n UTF8\r\n211 End\r\n").Reply("200 ok\r\n");
+    else
+        script.Reply("500 no\r\n");
+    script.Reply("200 ok\r\n")
+        .Reply("215 UNIX\r\n")
+        .Reply("200 ok\r\n")
+        .PassiveListen()
+        .Reply("227 Entering Passive Mode ({PASV})\r\n")
+        .Reply("150 go\r\n")
+        .DataSend(line + "\r\n")
+        .Send("226 ok\r\n")
+        .Reply("250 Delete operation successful.\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    client.ListDirectory(nullptr, {}, false);
+    QCOMPARE(client.ListingFormat(), QStringLiteral("NLST"));
+    const QString name = client.ListingItems()[0].ItemName;
+    QCOMPARE(name, QString::fromUtf8("Börse vor acht.ts"));
+    client.DeleteRemoteFile(name);
+    client.CloseSession();
+    QVERIFY(server.Finish());
+    QVERIFY(server.Transcript().endsWith("NLST\r\nDELE " + line + "\r\nQUIT\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TestFtpTransfer)
+#include "TestFtpTransfer.moc"
