@@ -103,9 +103,7 @@ void TCustomTerminalView::UpdateScreen() {
     if (changed.AllChanged) {
         update();
     } else if (!changed.IsEmpty()) {
-        const QRect first = CellRect(changed.Top, changed.Left);
-        const QRect last = CellRect(changed.Bottom, changed.Right);
-        update(QRect(first.topLeft(), last.bottomRight()) & CellsArea());
+        InvalidateCells(changed.Top, changed.Left, changed.Bottom, changed.Right);
     }
     InvalidateCursorCell();
     m_screen->ClearChangedArea();
@@ -175,8 +173,15 @@ void TCustomTerminalView::ScrollBarMoved(int position) {
 
 // --- Caret and focus -----------------------------------------------------------------------
 
+void TCustomTerminalView::InvalidateCells(int top, int left, int bottom, int right) {
+    QRect pixels(CellRect(top, left).topLeft(), CellRect(bottom, right).bottomRight());
+    if (left == 0)
+        pixels.setLeft(CellsArea().left()); // column 0 is painted out to the left edge
+    update(pixels & CellsArea());
+}
+
 void TCustomTerminalView::InvalidateCursorCell() {
-    update(CellRect(m_screen->Row(), m_screen->Col()) & CellsArea());
+    InvalidateCells(m_screen->Row(), m_screen->Col(), m_screen->Row(), m_screen->Col());
 }
 
 void TCustomTerminalView::HideCaret() {

@@ -182,6 +182,7 @@ private:
     void CursorVisibilityChanged();
     void HideCaret();
     void ShowCaret();
+    void InvalidateCells(int top, int left, int bottom, int right);
     void InvalidateCursorCell();
     void LogBytes(const char* bytes, int len);
     QRect CellsArea() const;

@@ -1,5 +1,6 @@
 #include "terminal/TerminalView.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -29,8 +30,14 @@ char Replace(char ch, const char* from, const char* to) {
 } // namespace
 
 void TCustomTerminalView::keyPressEvent(QKeyEvent* event) {
-    if (!HandleKeyDown(*event))
-        QWidget::keyPressEvent(event);
+    try {
+        if (!HandleKeyDown(*event))
+            QWidget::keyPressEvent(event);
+    } catch (const std::exception& error) {
+        // A key handler or the log failed: reported, never passed on into Qt's event loop.
+        if (ShowMessage)
+            ShowMessage(QApplication::applicationName(), QString::fromLocal8Bit(error.what()));
+    }
 }
 
 bool TCustomTerminalView::HandleKeyDown(QKeyEvent& event) {

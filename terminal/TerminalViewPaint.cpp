@@ -138,5 +138,8 @@ void TCustomTerminalView::PaintCaret(QPainter& painter) {
     if (!CaretVisible())
         return;
     const uint8_t attr = m_screen->GetLine(m_screen->Row()).Att[size_t(m_screen->Col())];
-    painter.fillRect(CaretRect(), Foreground(attr));
+    QColor colour = Foreground(attr);
+    if (colour == Background(attr)) // concealed text: the caret must still show
+        colour = QColor(255 - colour.red(), 255 - colour.green(), 255 - colour.blue());
+    painter.fillRect(CaretRect(), colour);
 }
