@@ -5,6 +5,7 @@
 // requests with a fixed policy, hands plain data to its owner in blocks and sends the owner's
 // text, one byte per character.
 
+#include "terminal/AsyncSocket.h"
 #include "terminal/TelnetParser.h"
 
 #include <QObject>
@@ -12,7 +13,6 @@
 #include <QString>
 #include <functional>
 
-class TAsyncSocket;
 
 class TTelnetConnection : public QObject {
     Q_OBJECT
