@@ -1,8 +1,26 @@
 #include "ftp/FtpListParseUnix.h"
 
+#include "ftp/FtpListTextPool.h"
 #include "ftp/FtpListUnixRules.h"
 
 using namespace FtpListUnix;
+
+namespace {
+
+void ParseInto(TFtpListItem& item, const QString& path, const QDateTime& now,
+               TFtpListTextPool* pool) {
+    if (auto* unixItem = dynamic_cast<TFtpUnixListItem*>(&item)) {
+        ParseUnixListLine(*unixItem, item.RawLine, path, now, pool);
+        return;
+    }
+    // An entry of the plain class: fill what it has.
+    TFtpUnixListItem full;
+    ParseUnixListLine(full, item.RawLine, path, now, pool);
+    full.RawLine = item.RawLine;
+    item = static_cast<const TFtpListItem&>(full);
+}
+
+} // namespace
 
 bool TFtpListParserUnix::FirstEntryMatches(const QStringList& lines, bool wantUnitree) {
     for (const QString& line : lines) {
@@ -27,6 +45,7 @@ std::unique_ptr<TFtpListItem> TFtpListParserUnix::MakeItem() const {
 void TFtpListParserUnix::ParseListing(const QStringList& lines, TFtpListItems& items,
                                       const QDateTime& now) const {
     QString prefix;
+    TFtpListTextPool pool;
     for (const QString& line : lines) {
         if (line.isEmpty() || IsTotalLine(line) || line.startsWith(u"/bin/ls:") ||
             IsUnitreeBanner(line))
@@ -37,21 +56,13 @@ void TFtpListParserUnix::ParseListing(const QStringList& lines, TFtpListItems& i
         }
         TFtpListItem& item = items.Add(MakeItem());
         item.RawLine = line;
-        ParseLine(item, prefix, now);
+        ParseInto(item, prefix, now, &pool);
     }
 }
 
 void TFtpListParserUnix::ParseLine(TFtpListItem& item, const QString& path,
                                    const QDateTime& now) const {
-    if (auto* unixItem = dynamic_cast<TFtpUnixListItem*>(&item)) {
-        ParseUnixListLine(*unixItem, item.RawLine, path, now);
-        return;
-    }
-    // An entry of the plain class: fill what it has.
-    TFtpUnixListItem full;
-    ParseUnixListLine(full, item.RawLine, path, now);
-    full.RawLine = item.RawLine;
-    item = static_cast<const TFtpListItem&>(full);
+    ParseInto(item, path, now, nullptr);
 }
 
 bool TFtpListParserUnitree::CheckListing(const QStringList& lines, const QString&, bool) const {

@@ -6,6 +6,7 @@
 #include "ftp/FtpListParser.h"
 
 class TFtpUnixListItem;
+class TFtpListTextPool;
 
 class TFtpListParserUnix : public TFtpListParser {
 public:
@@ -35,6 +36,7 @@ public:
 };
 
 // Parses one Unix listing line into item (fields, kind, time, name). now gives the parts of
-// the date the line leaves out; path is the subfolder prefix (may be empty).
+// the date the line leaves out; path is the subfolder prefix (may be empty). A pool, when
+// given, shares the short texts with the listing's other entries.
 void ParseUnixListLine(TFtpUnixListItem& item, const QString& line, QStringView path,
-                       const QDateTime& now);
+                       const QDateTime& now, TFtpListTextPool* pool = nullptr);

@@ -6,6 +6,7 @@
 
 #include "ftp/FtpListItem.h"
 #include "ftp/FtpListParseUnix.h"
+#include "ftp/FtpListTextPool.h"
 #include "ftp/FtpListUnixRules.h"
 
 #include <QString>
@@ -133,6 +134,7 @@ public:
     }
 
     void Read(TFtpUnixListItem& item, QStringView path);
+    static void Share(TFtpUnixListItem& item, TFtpListTextPool& pool);
 
 private:
     void ReadNodeAndBlocks();
@@ -182,6 +184,15 @@ void UnixLineReader::Read(TFtpUnixListItem& item, QStringView path) {
     item.ModifiedTime = EncodeDateTime(m_date);
     item.ModifiedKnown = !item.ModifiedTime.isNull();
     item.ItemName = FinishName(item, std::move(name), path);
+}
+
+void UnixLineReader::Share(TFtpUnixListItem& item, TFtpListTextPool& pool) {
+    item.PermissionText = pool.Intern(item.PermissionText);
+    item.OwnerRights = pool.Intern(item.OwnerRights);
+    item.GroupRights = pool.Intern(item.GroupRights);
+    item.OtherRights = pool.Intern(item.OtherRights);
+    item.OwnerField = pool.Intern(item.OwnerField);
+    item.GroupField = pool.Intern(item.GroupField);
 }
 
 // [node] [blocks]: numbers in front of the permissions (ls -i, ls -s).
@@ -392,6 +403,8 @@ QString UnixLineReader::FinishName(TFtpUnixListItem& item, QString name, QString
 } // namespace
 
 void ParseUnixListLine(TFtpUnixListItem& item, const QString& line, QStringView path,
-                       const QDateTime& now) {
+                       const QDateTime& now, TFtpListTextPool* pool) {
     UnixLineReader(line, now).Read(item, path);
+    if (pool != nullptr)
+        UnixLineReader::Share(item, *pool);
 }

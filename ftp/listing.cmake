@@ -17,6 +17,7 @@ vexo_library(vexo_ftp_listing
         ${CMAKE_CURRENT_LIST_DIR}/FtpListParseNlst.cpp
         ${CMAKE_CURRENT_LIST_DIR}/FtpListParseMlst.h
         ${CMAKE_CURRENT_LIST_DIR}/FtpListParseMlst.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/FtpListTextPool.h
         ${CMAKE_CURRENT_LIST_DIR}/FtpListUnixRules.h
         ${CMAKE_CURRENT_LIST_DIR}/FtpListUnixRules.cpp
         ${CMAKE_CURRENT_LIST_DIR}/FtpListParseUnix.h

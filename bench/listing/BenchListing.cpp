@@ -1,7 +1,10 @@
 // bench_listing LINES: builds a Unix long listing of LINES entries in memory, parses it as the
 // session's ListingItems does, and prints one line of figures:
-//   lines=N parse_ms=T ns_per_line=P rss_before_kib=A rss_peak_kib=B peak_growth_kib=C
-// Peak memory is the process's high-water mark (VmHWM); run one size per process.
+//   lines=N parse_ms=T cpu_ms=U cpu_ns_per_line=P rss_before_kib=A rss_peak_kib=B
+//   peak_growth_kib=C bytes_per_entry=D
+// parse_ms is wall time, cpu_ms the process's processor time for the parse (steadier on a
+// busy machine). Peak memory is the process's high-water mark (VmHWM); run one size per
+// process.
 
 #include "ftp/FtpListing.h"
 
@@ -9,8 +12,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+qint64 CpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 qint64 StatusKib(const char* key) {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -71,7 +81,9 @@ int main(int argc, char** argv) {
     const QDateTime now = QDateTime::fromString(QStringLiteral("2026-12-12T16:30:00"), Qt::ISODate);
     QElapsedTimer timer;
     timer.start();
+    const qint64 cpuStart = CpuNs();
     const TFtpParsedListing parsed = ParseFtpListing(raw, QStringLiteral("UNIX Type: L8"), now);
+    const qint64 cpuNs = CpuNs() - cpuStart;
     const qint64 elapsedNs = timer.nsecsElapsed();
     const qint64 peak = StatusKib("VmHWM:");
 
@@ -80,10 +92,11 @@ int main(int argc, char** argv) {
                      static_cast<long long>(parsed.Items.Count()), qPrintable(parsed.FormatName));
         return 1;
     }
-    std::printf("lines=%d parse_ms=%.1f ns_per_line=%.0f rss_before_kib=%lld rss_peak_kib=%lld "
-                "peak_growth_kib=%lld\n",
-                lines, elapsedNs / 1e6, double(elapsedNs) / lines,
+    const qint64 growth = peak - rssBefore;
+    std::printf("lines=%d parse_ms=%.1f cpu_ms=%.1f cpu_ns_per_line=%.0f rss_before_kib=%lld "
+                "rss_peak_kib=%lld peak_growth_kib=%lld bytes_per_entry=%lld\n",
+                lines, elapsedNs / 1e6, cpuNs / 1e6, double(cpuNs) / lines,
                 static_cast<long long>(rssBefore), static_cast<long long>(peak),
-                static_cast<long long>(peak - rssBefore));
+                static_cast<long long>(growth), static_cast<long long>(growth * 1024 / lines));
     return 0;
 }
