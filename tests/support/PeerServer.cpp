@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -93,4 +94,33 @@ QStringList TPeerServer::CommandLog() const {
 
 QStringList TPeerServer::LoginLog() const {
     return ReadLines(QDir(m_state).filePath("login.log"));
+}
+
+QStringList TPeerServer::FtpCommands() const {
+    if (m_kind == pkPyftpdlib)
+        return ReadLines(QDir(m_state).filePath("commands.log"));
+    if (m_kind != pkVsftpd)
+        return {};
+    // vsftpd.log: ... FTP command: Client "127.0.0.1", "NOOP"
+    static const QRegularExpression command(R"re(FTP command: Client "[^"]*", "(.*)"$)re");
+    QStringList commands;
+    for (const QString& line : ReadLines(QDir(m_state).filePath("vsftpd.log"))) {
+        const QRegularExpressionMatch match = command.match(line);
+        if (match.hasMatch())
+            commands << match.captured(1);
+    }
+    for (QString& line : commands) {
+        if (line.startsWith("PASS "))
+            line = "PASS ******";
+    }
+    return commands;
+}
+
+int TPeerServer::FtpCommandCount(const QString& verb) const {
+    int count = 0;
+    for (const QString& line : FtpCommands()) {
+        if (line.section(' ', 0, 0).compare(verb, Qt::CaseInsensitive) == 0)
+            ++count;
+    }
+    return count;
 }

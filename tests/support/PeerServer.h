@@ -39,6 +39,12 @@ public:
     // The server's own folder: configuration, logs.
     const QString& StateDir() const { return m_state; }
 
+    // FTP peers: every command line the server received, from all sessions in order, with
+    // the password masked as "PASS ******" (vsftpd shows non-ASCII bytes as "?").
+    QStringList FtpCommands() const;
+    // How many of FtpCommands() start with verb (e.g. "NOOP").
+    int FtpCommandCount(const QString& verb) const;
+
     // Telnet peer: every call of a fake receiver tool, one line each ("opkg install x.ipk").
     QString CommandLogPath() const;
     QStringList CommandLog() const;

@@ -242,6 +242,15 @@ void TestPeerServers::ftpServer() {
 
     QVERIFY(Curl({FtpUrl(peer, password + "x", "/")}) != 0); // wrong password refused
 
+    // Every command the servers received is on record, the password masked.
+    QCOMPARE(Curl({"-Q", "NOOP", "-Q", "NOOP", FtpUrl(peer, password, "/tmp/")}), 0);
+    const QStringList commands = peer.FtpCommands();
+    QCOMPARE(peer.FtpCommandCount("NOOP"), 2);
+    QCOMPARE(peer.FtpCommandCount("MKD"), 1);
+    QVERIFY(commands.contains("USER " + user));
+    QVERIFY(commands.contains("PASS ******"));
+    QVERIFY(!commands.join('\n').contains(password));
+
     peer.Stop();
     QVERIFY(!peer.IsRunning());
     QVERIFY(ProcessGone(pid));

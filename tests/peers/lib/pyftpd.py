@@ -1,7 +1,8 @@
 """An FTP server for tests: pyftpdlib serving one folder to one user with full rights.
 
 Listens on 127.0.0.1 (port 0 picks a free one), passive mode on loopback, UTF-8 names.
-Writes the port it listens on to --port-file once it accepts connections.
+Writes the port it listens on to --port-file once it accepts connections, and every command
+line it receives to --command-log (PASS masked), so tests can count what a client sent.
 """
 import argparse
 import logging
@@ -14,6 +15,19 @@ from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
+def command_logging_handler(path):
+    """An FTPHandler that appends each received command line to path."""
+
+    class Handler(FTPHandler):
+        def pre_process_command(self, line, cmd, arg):
+            text = "PASS ******" if cmd == "PASS" else line
+            with open(path, "a", encoding="utf-8", errors="replace") as log:
+                log.write(text + "\n")
+            return super().pre_process_command(line, cmd, arg)
+
+    return Handler
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -22,6 +36,7 @@ def main():
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--port-file", required=True)
     parser.add_argument("--log", default=None)
+    parser.add_argument("--command-log", default=None)
     args = parser.parse_args()
 
     logging.basicConfig(filename=args.log, level=logging.INFO)
@@ -30,7 +45,7 @@ def main():
     # e l r a d f m w M T: every read, write, rename, delete, mkdir and chmod right.
     authorizer.add_user(args.user, args.password, os.path.abspath(args.root), perm="elradfmwMT")
 
-    handler = FTPHandler
+    handler = command_logging_handler(args.command_log) if args.command_log else FTPHandler
     handler.authorizer = authorizer
     handler.banner = "VEXO test FTP server ready."
     handler.encoding = "utf-8"
