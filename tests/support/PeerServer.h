@@ -15,6 +15,9 @@ struct TPeerOptions {
     QString Password = QStringLiteral("vexo-test");
     // The folder served as the receiver's "/"; empty makes a fresh fake receiver tree.
     QString Root;
+    // pyftpdlib only: bytes per second on data connections, so a test can act while a
+    // transfer runs (stop the server in the middle, watch progress). 0: full speed.
+    int ThrottleBytesPerSecond = 0;
 };
 
 class TPeerServer {

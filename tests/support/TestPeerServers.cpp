@@ -197,21 +197,23 @@ void TestPeerServers::ftpServer_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("throttle");
 
-    QTest::newRow("pyftpdlib") << int(pkPyftpdlib) << "root"
-                               << "vexo-test";
-    QTest::newRow("vsftpd") << int(pkVsftpd) << "root"
-                            << "vexo-test";
-    QTest::newRow("vsftpd, other user, odd password") << int(pkVsftpd) << "admin"
-                                                      << "p w:@%";
+    const QString root("root"), standard("vexo-test");
+    QTest::newRow("pyftpdlib") << int(pkPyftpdlib) << root << standard << 0;
+    QTest::newRow("pyftpdlib, throttled") << int(pkPyftpdlib) << root << standard << 65536;
+    QTest::newRow("vsftpd") << int(pkVsftpd) << root << standard << 0;
+    QTest::newRow("vsftpd, other user, odd password")
+        << int(pkVsftpd) << QString("admin") << QString("p w:@%") << 0;
 }
 
 void TestPeerServers::ftpServer() {
     QFETCH(int, kind);
     QFETCH(QString, user);
     QFETCH(QString, password);
+    QFETCH(int, throttle);
 
-    TPeerServer peer(TPeerKind(kind), {user, password, {}});
+    TPeerServer peer(TPeerKind(kind), {user, password, {}, throttle});
     QVERIFY2(peer.IsRunning(), qPrintable(peer.ErrorString()));
     const quint16 port = peer.Port();
     const qint64 pid = peer.Pid();

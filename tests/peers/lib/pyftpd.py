@@ -11,7 +11,7 @@ import signal
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -37,6 +37,8 @@ def main():
     parser.add_argument("--port-file", required=True)
     parser.add_argument("--log", default=None)
     parser.add_argument("--command-log", default=None)
+    parser.add_argument("--throttle", type=int, default=0,
+                        help="bytes per second on data connections (0: no limit)")
     args = parser.parse_args()
 
     logging.basicConfig(filename=args.log, level=logging.INFO)
@@ -53,6 +55,12 @@ def main():
     handler.use_sendfile = False
     # A refused password still costs a pause, but a short one: tests try wrong passwords.
     handler.auth_failed_timeout = 1
+    if args.throttle > 0:
+        # A slow server, so a test can act while a transfer is under way.
+        dtp = ThrottledDTPHandler
+        dtp.read_limit = args.throttle
+        dtp.write_limit = args.throttle
+        handler.dtp_handler = dtp
 
     server = FTPServer(("127.0.0.1", args.port), handler)
     server.max_cons = 64
