@@ -61,12 +61,18 @@ PY
 }
 
 # start_detached LOG CMD...: runs CMD as the leader of a new process group and session, with
-# its output in LOG; prints its pid.
+# its output in LOG; prints its pid. The server carries VEXO_PEER_SERVER=1 in its
+# environment, which is how stop_group knows the process is one of ours.
 start_detached() {
     local log=$1
     shift
-    setsid "$@" </dev/null >"$log" 2>&1 &
+    VEXO_PEER_SERVER=1 setsid "$@" </dev/null >"$log" 2>&1 &
     echo $!
+}
+
+# started_here PID: succeeds when PID is a server started by start_detached.
+started_here() {
+    tr '\0' '\n' 2>/dev/null < "/proc/$1/environ" | grep -qx 'VEXO_PEER_SERVER=1'
 }
 
 # watch_owner OWNER PID STATE: when process OWNER (the test that asked for the server) ends
@@ -88,10 +94,27 @@ watch_owner() {
         done' watch-owner "$owner" "$pid" "$state" </dev/null >/dev/null 2>&1 &
 }
 
+# proc_state_pgid PID: prints "STATE PGID" of a process from /proc; fails when it is gone.
+# The command name in /proc/PID/stat may hold spaces and parentheses: cut after the last ")".
+proc_state_pgid() {
+    local line
+    IFS= read -r line 2>/dev/null < "/proc/$1/stat" || return 1
+    set -- ${line##*) }
+    echo "$1 $3"
+}
+
 # group_alive PGID: succeeds while a process of group PGID still runs. Zombies do not count:
 # the servers are not our children, and whoever reaps them may take its time.
 group_alive() {
-    ps -eo pgid=,stat= | awk -v g="$1" '$1 == g && $2 !~ /^Z/ { found = 1 } END { exit !found }'
+    local want=$1 file line
+    for file in /proc/[0-9]*/stat; do
+        IFS= read -r line 2>/dev/null < "$file" || continue
+        set -- ${line##*) }
+        if [ "$3" = "$want" ] && [ "$1" != Z ]; then
+            return 0
+        fi
+    done
+    return 1
 }
 
 # stop_group PID: stops the process group PID leads (TERM, then KILL), then removes the
@@ -102,10 +125,11 @@ stop_group() {
         '' | *[!0-9]*) die "not a process id: '$pid'" ;;
     esac
     [ "$pid" -gt 1 ] || die "refusing to stop process $pid"
-    if kill -0 "$pid" 2>/dev/null; then
-        local pgid
-        pgid=$(ps -o pgid= -p "$pid" | tr -d ' ')
-        [ "$pgid" = "$pid" ] || die "process $pid does not lead its own group; not started here"
+    local state pgid
+    if read -r state pgid < <(proc_state_pgid "$pid") && [ "$state" != Z ]; then
+        # Only ever a group this script family started: its leader, carrying our marker.
+        [ "$pgid" = "$pid" ] && started_here "$pid" ||
+            die "process $pid is not a test server started by these scripts"
         kill -TERM -- "-$pid" 2>/dev/null || true
         for ((i = 0; i < 100; i++)); do
             group_alive "$pid" || break
@@ -113,7 +137,6 @@ stop_group() {
         done
         kill -KILL -- "-$pid" 2>/dev/null || true
     fi
-    local state
     for state in "${TMPDIR:-/tmp}"/vexo-peer-*; do
         if [ -f "$state/.auto-remove" ] && [ "$(cat "$state/pid" 2>/dev/null)" = "$pid" ]; then
             rm -rf "$state"
