@@ -189,6 +189,7 @@ private:
     // Painting (TerminalViewPaint.cpp).
     void PaintMargins(class QPainter& painter);
     void PaintCells(QPainter& painter, const QRect& dirty);
+    int BaselineOffset() const;
     void PaintRow(QPainter& painter, int row, int firstCol, int lastCol);
     void PaintSelection(QPainter& painter);
     void PaintCaret(QPainter& painter);
@@ -232,6 +233,26 @@ private:
 // The terminal view with its properties published; the telnet terminal derives from it.
 class TTerminalView : public TCustomTerminalView {
     Q_OBJECT
+    Q_PROPERTY(bool AutoRepaint READ AutoRepaint WRITE SetAutoRepaint)
+    Q_PROPERTY(QFont Font READ Font WRITE SetFont)
+    Q_PROPERTY(bool LocalEcho READ LocalEcho WRITE SetLocalEcho)
+    Q_PROPERTY(bool AutoLF READ AutoLF WRITE SetAutoLF)
+    Q_PROPERTY(bool AutoCR READ AutoCR WRITE SetAutoCR)
+    Q_PROPERTY(bool Xlat READ Xlat WRITE SetXlat)
+    Q_PROPERTY(bool MonoChrome READ MonoChrome WRITE SetMonoChrome)
+    Q_PROPERTY(bool Log READ Log WRITE SetLog)
+    Q_PROPERTY(QString LogFileName READ LogFileName WRITE SetLogFileName)
+    Q_PROPERTY(int Rows READ Rows WRITE SetRows)
+    Q_PROPERTY(int Cols READ Cols WRITE SetCols)
+    Q_PROPERTY(int BackRows READ BackRows WRITE SetBackRows)
+    Q_PROPERTY(int LineHeight READ LineHeight WRITE SetLineHeight)
+    Q_PROPERTY(int CharWidth READ CharWidth WRITE SetCharWidth)
+    Q_PROPERTY(int FKeys READ FKeys WRITE SetFKeys)
+    Q_PROPERTY(int TopMargin READ TopMargin WRITE SetTopMargin)
+    Q_PROPERTY(int LeftMargin READ LeftMargin WRITE SetLeftMargin)
+    Q_PROPERTY(int RightMargin READ RightMargin WRITE SetRightMargin)
+    Q_PROPERTY(int BottomMargin READ BottomMargin WRITE SetBottomMargin)
+    Q_PROPERTY(int MarginColor READ MarginColor WRITE SetMarginColor)
 
 public:
     explicit TTerminalView(QWidget* parent = nullptr)

@@ -91,11 +91,17 @@ void TCustomTerminalView::PaintMargins(QPainter& painter) {
                      colour);
 }
 
+int TCustomTerminalView::BaselineOffset() const {
+    // Centred in the cell; a font taller than the cell loses the top of its ascent (mostly
+    // accent room) rather than its descenders.
+    const QFontMetrics metrics(m_font);
+    const int centred = metrics.ascent() + std::max(0, (m_lineHeight - metrics.height()) / 2);
+    return std::min(centred, m_lineHeight - metrics.descent());
+}
+
 void TCustomTerminalView::PaintRow(QPainter& painter, int row, int firstCol, int lastCol) {
     const TLine& line = m_screen->GetLine(row);
-    const QFontMetrics metrics(m_font);
-    const int baselineOffset =
-        metrics.ascent() + std::max(0, (m_lineHeight - metrics.height()) / 2);
+    const int baselineOffset = BaselineOffset();
     const QPoint origin = ClientOrigin();
     int start = firstCol;
     while (start <= lastCol) {

@@ -58,6 +58,11 @@ void TestTerminalView::defaults() {
     QCOMPARE(view.Screen().Col(), 0);
     view.SetXlat(false);
     QVERIFY(view.Screen().Translate && view.Screen().TranslateInitial && !view.Xlat());
+    // The published properties, as a form would store them.
+    QVERIFY(view.setProperty("Rows", 20));
+    QVERIFY(view.setProperty("BackRows", 20));
+    QCOMPARE(view.Screen().Rows(), 20);
+    QCOMPARE(view.property("BackRows").toInt(), 20);
 }
 
 void TestTerminalView::cellColours_data() {
