@@ -117,8 +117,55 @@ group_alive() {
     return 1
 }
 
-# stop_group PID: stops the process group PID leads (TERM, then KILL), then removes the
-# state folder that named that pid if the folder was made by make_state_dir.
+# descendants PID: prints the pids of every process below PID (children, grandchildren...).
+descendants() {
+    local top=$1
+    local -A children=()
+    local file line pid child
+    for file in /proc/[0-9]*/stat; do
+        IFS= read -r line 2>/dev/null < "$file" || continue
+        pid=${line%% *}
+        set -- ${line##*) }
+        children[$2]+=" $pid"
+    done
+    local -a queue=("$top") next
+    while [ ${#queue[@]} -gt 0 ]; do
+        next=()
+        for pid in "${queue[@]}"; do
+            for child in ${children[$pid]:-}; do
+                echo "$child"
+                next+=("$child")
+            done
+        done
+        queue=("${next[@]}")
+    done
+}
+
+# any_running PID...: succeeds while one of the processes runs (zombies do not count).
+any_running() {
+    local pid state pgid
+    for pid in "$@"; do
+        if read -r state pgid < <(proc_state_pgid "$pid") && [ "$state" != Z ]; then
+            return 0
+        fi
+    done
+    return 1
+}
+
+# signal_all SIGNAL PGID PID...: sends SIGNAL to the group and to each listed process that
+# still carries our marker.
+signal_all() {
+    local signal=$1 group=$2 pid
+    shift 2
+    kill "-$signal" -- "-$group" 2>/dev/null || true
+    for pid in "$@"; do
+        started_here "$pid" && kill "-$signal" "$pid" 2>/dev/null || true
+    done
+}
+
+# stop_group PID: stops the process group PID leads and the processes below it (TERM, then
+# KILL) - vsftpd and telnetd put each session into a session of its own, outside the group -
+# then removes the state folder that named that pid if the folder was made by make_state_dir.
 stop_group() {
     local pid=$1 i
     case $pid in
@@ -130,12 +177,14 @@ stop_group() {
         # Only ever a group this script family started: its leader, carrying our marker.
         [ "$pgid" = "$pid" ] && started_here "$pid" ||
             die "process $pid is not a test server started by these scripts"
-        kill -TERM -- "-$pid" 2>/dev/null || true
+        local -a below
+        mapfile -t below < <(descendants "$pid")
+        signal_all TERM "$pid" "${below[@]}"
         for ((i = 0; i < 100; i++)); do
-            group_alive "$pid" || break
+            group_alive "$pid" || any_running "${below[@]}" || break
             sleep 0.05
         done
-        kill -KILL -- "-$pid" 2>/dev/null || true
+        signal_all KILL "$pid" "${below[@]}"
     fi
     for state in "${TMPDIR:-/tmp}"/vexo-peer-*; do
         if [ -f "$state/.auto-remove" ] && [ "$(cat "$state/pid" 2>/dev/null)" = "$pid" ]; then
