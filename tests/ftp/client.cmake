@@ -18,3 +18,18 @@ vexo_test(tst_ftp_session SOURCES ${ftp_client_tests}/TestFtpSession.cpp
           LIBS vexo_ftp vexo_ftp_scripted_server LABELS ftp TIMEOUT 120)
 vexo_test(tst_ftp_transfer SOURCES ${ftp_client_tests}/TestFtpTransfer.cpp
           LIBS vexo_ftp vexo_ftp_scripted_server LABELS ftp TIMEOUT 120)
+
+# Against real servers on 127.0.0.1 (needs the peers of tests/peers).
+if(TARGET vexo_test_support)
+    vexo_test(tst_ftp_peers SOURCES ${ftp_client_tests}/TestFtpPeers.cpp
+              LIBS vexo_ftp vexo_test_support LABELS ftp peers TIMEOUT 180)
+    # One file above 4 GiB down and up: slow by nature (about half a minute on loopback).
+    vexo_test(tst_ftp_bigfile SOURCES ${ftp_client_tests}/TestFtpBigFile.cpp
+              LIBS vexo_ftp vexo_test_support LABELS ftp peers slow TIMEOUT 300)
+    if(TARGET rxftp)
+        vexo_test(tst_rxftp SOURCES ${ftp_client_tests}/TestRxftp.cpp
+                  LIBS vexo_test_support LABELS ftp peers tools TIMEOUT 120)
+        target_compile_definitions(tst_rxftp PRIVATE VEXO_RXFTP_PATH="$<TARGET_FILE:rxftp>")
+        add_dependencies(tst_rxftp rxftp)
+    endif()
+endif()

@@ -1,0 +1,313 @@
+// The session against real servers on 127.0.0.1 (pyftpdlib and vsftpd serving a fake receiver
+// tree): open, folders, listings, byte-exact transfers, and a server that dies mid-transfer.
+
+#include "ftp/FtpClient.h"
+#include "ftp/FtpExceptions.h"
+#include "support/PeerServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <memory>
+
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Random bytes, with every line-end byte in them so any conversion would show.
+QByteArray BinaryPayload(int size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(42);
+    generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
+    bytes.append("\r\n\n\r\x1a\0\xff", 7);
+    return bytes;
+}
+
+// The parent of each running process, from /proc.
+QHash<qint64, qint64> ParentsOfProcesses() {
+    QHash<qint64, qint64> parents;
+    const QStringList entries = QDir("/proc").entryList(QDir::Dirs);
+    for (const QString& entry : entries) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        QFile stat("/proc/" + entry + "/stat");
+        if (!isPid || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces, so split after the ")".
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            parents.insert(pid, fields[1].toLongLong());
+    }
+    return parents;
+}
+
+// Kills, by their ids, every process a server forked for its clients. vsftpd runs each
+// session in processes of their own groups, so stopping the server's group leaves them.
+void KillSessionsOf(qint64 serverPid) {
+    const QHash<qint64, qint64> parents = ParentsOfProcesses();
+    QList<qint64> family{serverPid};
+    for (qsizetype i = 0; i < family.size(); ++i) {
+        for (auto it = parents.cbegin(); it != parents.cend(); ++it) {
+            if (it.value() == family[i])
+                family << it.key();
+        }
+    }
+    for (qsizetype i = 1; i < family.size(); ++i)
+        ::kill(static_cast<pid_t>(family[i]), SIGKILL);
+}
+
+} // namespace
+
+class TestFtpPeers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void openListAndSimpleCommands_data();
+    void openListAndSimpleCommands();
+    void binaryTransfersAreExact_data();
+    void binaryTransfersAreExact();
+    void folderAndDeleteCommands_data();
+    void folderAndDeleteCommands();
+    void missingFileKeepsLocalCopy_data();
+    void missingFileKeepsLocalCopy();
+    void serverKilledMidTransfer_data();
+    void serverKilledMidTransfer();
+
+private:
+    void AddPeerRows();
+    TPeerServer& Peer();
+    void Open(TFtpClient& client, const TPeerServer& peer);
+
+    std::unique_ptr<TPeerServer> m_pyftpdlib;
+    std::unique_ptr<TPeerServer> m_vsftpd;
+    QTemporaryDir m_local;
+};
+
+void TestFtpPeers::initTestCase() {
+    m_pyftpdlib = std::make_unique<TPeerServer>(pkPyftpdlib);
+    QVERIFY2(m_pyftpdlib->IsRunning(), qPrintable(m_pyftpdlib->ErrorString()));
+    m_vsftpd = std::make_unique<TPeerServer>(pkVsftpd);
+    QVERIFY2(m_vsftpd->IsRunning(), qPrintable(m_vsftpd->ErrorString()));
+}
+
+void TestFtpPeers::cleanupTestCase() {
+    m_pyftpdlib.reset();
+    m_vsftpd.reset();
+}
+
+void TestFtpPeers::AddPeerRows() {
+    QTest::addColumn<int>("peer");
+    QTest::newRow("pyftpdlib") << int(pkPyftpdlib);
+    QTest::newRow("vsftpd") << int(pkVsftpd);
+}
+
+TPeerServer& TestFtpPeers::Peer() {
+    QFETCH(int, peer);
+    return peer == pkVsftpd ? *m_vsftpd : *m_pyftpdlib;
+}
+
+void TestFtpPeers::Open(TFtpClient& client, const TPeerServer& peer) {
+    client.Host = peer.Host();
+    client.Port = peer.Port();
+    client.Username = peer.User();
+    client.Password = peer.Password();
+    client.Passive = true;
+    client.ReadTimeout = 20000;
+    client.TransferTimeout = 20000;
+    client.OpenSession();
+}
+
+void TestFtpPeers::openListAndSimpleCommands_data() {
+    AddPeerRows();
+}
+
+void TestFtpPeers::openListAndSimpleCommands() {
+    TPeerServer& peer = Peer();
+    TFtpClient client;
+    Open(client, peer);
+    QCOMPARE(client.LoginReply().NumericCode(), 230);
+    QVERIFY(client.UsingUtf8()); // both announce UTF8
+    client.ChangeDirectory("/etc/enigma2");
+    client.ListDirectory();
+    const TFtpListItems& items = client.ListingItems();
+    QStringList files;
+    QStringList folders;
+    for (const auto& item : items)
+        (item->ItemKind == kindDirectory ? folders : files) << item->ItemName;
+    QVERIFY2(files.contains("lamedb") && files.contains("settings"), qPrintable(files.join(',')));
+    QVERIFY2(folders.contains("picon"), qPrintable(folders.join(',')));
+    QCOMPARE(client.ListingFormat(),
+             client.UsingMachineListings() ? QStringLiteral("MLST") : QStringLiteral("Unix"));
+
+    // Names with spaces and umlauts, links, empty files.
+    client.ListDirectory(nullptr, "/media/hdd/movie");
+    bool sawUmlaut = false;
+    bool sawLink = false;
+    for (const auto& item : client.ListingItems()) {
+        sawUmlaut |= item->ItemName == QString::fromUtf8("Börse vor acht.ts");
+        sawLink |= item->ItemName == "latest.ts" && item->ItemKind != kindDirectory;
+    }
+    QVERIFY(sawUmlaut);
+    QVERIFY(sawLink);
+
+    const QString lamedb = peer.Root() + "/etc/enigma2/lamedb";
+    client.SetTransferType(ftBinary);
+    QCOMPARE(client.RemoteFileSize("/etc/enigma2/lamedb"), QFileInfo(lamedb).size());
+    QCOMPARE(
+        client.RemoteFileSize(QString::fromUtf8("/media/hdd/movie/Börse vor acht.ts")),
+        QFileInfo(peer.Root() + QString::fromUtf8("/media/hdd/movie/Börse vor acht.ts")).size());
+    QCOMPARE(client.RemoteFileSize("/media/hdd/movie/empty.ts"), 0);
+    QCOMPARE(client.RemoteFileSize("/no/such/file"), -1);
+    client.SendNoop();
+    client.CloseSession();
+    QVERIFY(!client.Connected());
+}
+
+void TestFtpPeers::binaryTransfersAreExact_data() {
+    AddPeerRows();
+}
+
+void TestFtpPeers::binaryTransfersAreExact() {
+    TPeerServer& peer = Peer();
+    const QByteArray payload = BinaryPayload(3 * 1024 * 1024 + 5);
+    const QString source = m_local.filePath("upload.bin");
+    {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(payload);
+    }
+    TFtpClient client;
+    client.SetTransferType(ftBinary);
+    Open(client, peer);
+    qint64 uploadMax = -1;
+    qint64 uploadLast = -1;
+    client.OnWorkBegin = [&](TFtpClient*, TWorkMode, qint64 max) { uploadMax = max; };
+    client.OnWork = [&](TFtpClient*, TWorkMode, qint64 count) { uploadLast = count; };
+    client.UploadFile(source, QString::fromUtf8("/tmp/Börse bin.ts"));
+    QCOMPARE(uploadMax, payload.size());
+    QCOMPARE(uploadLast, payload.size());
+    QCOMPARE(ReadFile(peer.Root() + QString::fromUtf8("/tmp/Börse bin.ts")), payload);
+
+    const QString target = m_local.filePath("download.bin");
+    client.DownloadFile(QString::fromUtf8("/tmp/Börse bin.ts"), target);
+    QCOMPARE(uploadLast, payload.size());
+    QCOMPARE(ReadFile(target), payload);
+    client.DeleteRemoteFile(QString::fromUtf8("/tmp/Börse bin.ts"));
+    QVERIFY(!QFile::exists(peer.Root() + QString::fromUtf8("/tmp/Börse bin.ts")));
+    client.CloseSession();
+}
+
+void TestFtpPeers::folderAndDeleteCommands_data() {
+    AddPeerRows();
+}
+
+void TestFtpPeers::folderAndDeleteCommands() {
+    TPeerServer& peer = Peer();
+    TFtpClient client;
+    Open(client, peer);
+    client.MakeDirectory("/tmp/new folder");
+    QVERIFY(QFileInfo(peer.Root() + "/tmp/new folder").isDir());
+    client.ChangeDirectory("/tmp/new folder");
+    try {
+        client.MakeDirectory("/tmp/new folder");
+        QFAIL("no exception");
+    } catch (const EReplyRfcError& error) {
+        QCOMPARE(error.errorCode(), 550);
+    }
+    try {
+        client.DeleteRemoteFile("/tmp/no such file");
+        QFAIL("no exception");
+    } catch (const EReplyRfcError& error) {
+        QCOMPARE(error.errorCode(), 550);
+    }
+    try {
+        client.ChangeDirectory("/no/such/folder");
+        QFAIL("no exception");
+    } catch (const EReplyRfcError& error) {
+        QCOMPARE(error.errorCode(), 550);
+    }
+    QDir(peer.Root() + "/tmp/new folder").removeRecursively();
+    client.CloseSession();
+}
+
+void TestFtpPeers::missingFileKeepsLocalCopy_data() {
+    AddPeerRows();
+}
+
+void TestFtpPeers::missingFileKeepsLocalCopy() {
+    TPeerServer& peer = Peer();
+    const QString target = m_local.filePath("kept.cfg");
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("good copy");
+    }
+    TFtpClient client;
+    Open(client, peer);
+    try {
+        client.DownloadFile("/etc/no-such.cfg", target);
+        QFAIL("no exception");
+    } catch (const EReplyRfcError& error) {
+        QCOMPARE(error.errorCode(), 550);
+    }
+    QCOMPARE(ReadFile(target), QByteArray("good copy"));
+    client.SendNoop(); // still in step
+    client.CloseSession();
+}
+
+void TestFtpPeers::serverKilledMidTransfer_data() {
+    AddPeerRows();
+}
+
+void TestFtpPeers::serverKilledMidTransfer() {
+    QFETCH(int, peer);
+    // A server of its own, with a large file to send, stopped at the first progress event.
+    TPeerServer server(static_cast<TPeerKind>(peer));
+    QVERIFY2(server.IsRunning(), qPrintable(server.ErrorString()));
+    {
+        QFile big(server.Root() + "/media/hdd/movie/big.ts");
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(512LL * 1024 * 1024));
+    }
+    const QString target = m_local.filePath("big.ts");
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old recording");
+    }
+    TFtpClient client;
+    client.SetTransferType(ftBinary);
+    Open(client, server);
+    bool stopped = false;
+    client.OnWork = [&](TFtpClient*, TWorkMode, qint64) {
+        if (!stopped) {
+            stopped = true;
+            KillSessionsOf(server.Pid());
+            server.Stop();
+        }
+    };
+    try {
+        client.DownloadFile("/media/hdd/movie/big.ts", target);
+        QFAIL("no exception");
+    } catch (const ENetException& error) {
+        QVERIFY2(!error.message().isEmpty(), "an error without a message");
+        qInfo("server killed: %s", qPrintable(error.message()));
+    }
+    QVERIFY(stopped);
+    QCOMPARE(ReadFile(target), QByteArray("old recording"));
+    QCOMPARE(QDir(m_local.path()).entryList({"*big.ts*"}, QDir::Files | QDir::Hidden),
+             QStringList{"big.ts"});
+}
+
+QTEST_GUILESS_MAIN(TestFtpPeers)
+#include "TestFtpPeers.moc"

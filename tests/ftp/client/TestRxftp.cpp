@@ -1,0 +1,112 @@
+// rxftp from the outside: its commands against a real server, its output and exit status.
+
+#include "support/PeerServer.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct TRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+TRun Rxftp(const TPeerServer& server, const QStringList& args, const QString& password = {}) {
+    QProcess process;
+    QStringList all{"--user", server.User(), "--password",
+                    password.isEmpty() ? server.Password() : password,
+                    QStringLiteral("%1:%2").arg(server.Host()).arg(server.Port())};
+    process.start(QStringLiteral(VEXO_RXFTP_PATH), all + args);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+class TestRxftp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void listsParsedEntries();
+    void transfersAndCommands();
+    void failuresExitNonZero_data();
+    void failuresExitNonZero();
+
+private:
+    std::unique_ptr<TPeerServer> m_server;
+    QTemporaryDir m_local;
+};
+
+void TestRxftp::initTestCase() {
+    m_server = std::make_unique<TPeerServer>(pkPyftpdlib);
+    QVERIFY2(m_server->IsRunning(), qPrintable(m_server->ErrorString()));
+}
+
+void TestRxftp::listsParsedEntries() {
+    const TRun run = Rxftp(*m_server, {"cd", "/etc", "ls", "enigma2"});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.contains("file\t270\tlamedb") || lines.filter("\tlamedb").size() == 1,
+             qPrintable(run.out));
+    QVERIFY2(lines.filter(QRegularExpression("^dir\t\\d+\tpicon$")).size() == 1,
+             qPrintable(run.out));
+    QVERIFY(lines.last().startsWith("format: "));
+    QVERIFY(lines.last() == "format: MLST" || lines.last() == "format: Unix");
+}
+
+void TestRxftp::transfersAndCommands() {
+    const QString local = m_local.filePath("clip.ts");
+    QFile file(local);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray payload(300000, '\x47'); // a transport-stream sync byte, repeated
+    file.write(payload);
+    file.close();
+
+    QCOMPARE(Rxftp(*m_server, {"mkdir", "/tmp/rx"}).exitCode, 0);
+    const TRun put = Rxftp(*m_server, {"put", local, "/tmp/rx/clip.ts"});
+    QCOMPARE(put.exitCode, 0);
+    QVERIFY2(put.err.contains("300000"), qPrintable(put.err)); // progress on stderr
+    const TRun size = Rxftp(*m_server, {"size", "/tmp/rx/clip.ts"});
+    QCOMPARE(size.out.trimmed(), QStringLiteral("300000"));
+    const QString back = m_local.filePath("back.ts");
+    QCOMPARE(Rxftp(*m_server, {"cd", "/tmp/rx", "get", "clip.ts", back}).exitCode, 0);
+    QFile fetched(back);
+    QVERIFY(fetched.open(QIODevice::ReadOnly));
+    QCOMPARE(fetched.readAll(), payload);
+    QCOMPARE(Rxftp(*m_server, {"rm", "/tmp/rx/clip.ts"}).exitCode, 0);
+    QVERIFY(!QFile::exists(m_server->Root() + "/tmp/rx/clip.ts"));
+}
+
+void TestRxftp::failuresExitNonZero_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("wrong password") << QStringList{"ls"} << "wrong" << 1 << "rxftp: 530";
+    QTest::newRow("missing file") << QStringList{"size", "/no/such"} << "" << 1 << "rxftp: 550";
+    QTest::newRow("refused delete") << QStringList{"rm", "/no/such"} << "" << 1 << "rxftp: 550";
+    QTest::newRow("unknown command")
+        << QStringList{"frobnicate"} << "" << 2 << "rxftp: unknown command";
+    QTest::newRow("missing argument")
+        << QStringList{"get", "/x"} << "" << 2 << "rxftp: \"get\" needs";
+}
+
+void TestRxftp::failuresExitNonZero() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, password);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    const TRun run = Rxftp(*m_server, args, password);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(error), qPrintable(run.err));
+}
+
+QTEST_GUILESS_MAIN(TestRxftp)
+#include "TestRxftp.moc"

@@ -1,0 +1,29 @@
+#pragma once
+
+// The command line of rxftp:
+//   rxftp [--user U] [--password P] [--active] [--ascii] HOST[:PORT] COMMAND ARGS...
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct TRxftpCommand {
+    QString name; // ls, get, put, size, rm, mkdir, cd
+    QStringList args;
+};
+
+struct TRxftpArguments {
+    QString user = QStringLiteral("anonymous");
+    QString password;
+    bool active = false;
+    bool ascii = false;
+    QString host;
+    quint16 port = 21;
+    // In order; "cd" may come before the others.
+    QList<TRxftpCommand> commands;
+};
+
+QString RxftpUsage();
+
+// The parsed command line, or nothing with the reason in `error`.
+std::optional<TRxftpArguments> ParseRxftpArguments(const QStringList& args, QString* error);

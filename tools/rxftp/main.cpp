@@ -1,0 +1,60 @@
+// rxftp: one FTP session from the command line. Exit status 0 on success, 1 when the server
+// or the connection failed (the error text on standard error), 2 for a bad command line.
+
+#include "RxftpArguments.h"
+#include "RxftpCommands.h"
+#include "RxftpProgress.h"
+#include "ftp/FtpClient.h"
+#include "ftp/FtpExceptions.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+
+void Fail(const QString& text) {
+    std::fprintf(stderr, "rxftp: %s\n", qPrintable(text.trimmed()));
+}
+
+int Run(const TRxftpArguments& args) {
+    TFtpClient client;
+    client.Host = args.host;
+    client.Port = args.port;
+    client.Username = args.user;
+    client.Password = args.password;
+    client.Passive = !args.active;
+    client.SetTransferType(args.ascii ? ftASCII : ftBinary);
+    client.ReadTimeout = 60000;
+    client.TransferTimeout = 60000;
+    client.ListenTimeout = 60000;
+    TRxftpProgress progress;
+    progress.Attach(client);
+    try {
+        client.OpenSession();
+        for (const TRxftpCommand& command : args.commands)
+            RunRxftpCommand(client, command);
+        client.CloseSession();
+        return 0;
+    } catch (const EReplyRfcError& error) {
+        Fail(QStringLiteral("%1 %2").arg(error.errorCode()).arg(error.message()));
+    } catch (const ENetException& error) {
+        Fail(error.message());
+    }
+    client.CloseSession();
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QString error;
+    const auto args = ParseRxftpArguments(app.arguments().mid(1), &error);
+    if (!args) {
+        Fail(error);
+        std::fputs(qPrintable(RxftpUsage()), stderr);
+        return 2;
+    }
+    return Run(*args);
+}
