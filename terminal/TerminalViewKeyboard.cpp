@@ -29,6 +29,19 @@ char Replace(char ch, const char* from, const char* to) {
 
 } // namespace
 
+bool TCustomTerminalView::event(QEvent* event) {
+    // Keys typed into the terminal go to the host before any window shortcut sees them;
+    // only Alt combinations stay free for the window's own accelerators.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!(key->modifiers() & Qt::AltModifier)) {
+            key->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void TCustomTerminalView::keyPressEvent(QKeyEvent* event) {
     try {
         if (!HandleKeyDown(*event))

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QShortcut>
 
 // Key strokes into bytes: the three key tables keyed by scan code, the letter rules with
 // Ctrl, Shift and Caps Lock, the dead accent key, the key-down hook and the key-definition
@@ -13,6 +14,7 @@ private slots:
     void keys_data();
     void keys();
     void keyDownHookConsumes();
+    void keysWinOverWindowShortcuts();
     void keyBufferWithoutHandlerTypesEachByte();
     void keyDefinition_data();
     void keyDefinition();
@@ -132,6 +134,26 @@ void TestTerminalViewKeys::keyDownHookConsumes() {
     QCOMPARE(Record(*view, {K(Qt::Key_Q, Qt::NoModifier, "q"), K(Qt::Key_Up, Qt::ShiftModifier)}),
              QString());
     QCOMPARE(seen, (QList<int>{'Q', 0, 0x10, 0, 38, ssShift, 0x48, 1}));
+}
+
+void TestTerminalViewKeys::keysWinOverWindowShortcuts() {
+    QWidget window;
+    auto* view = new TTerminalView(&window);
+    int fired = 0;
+    auto* copy = new QShortcut(QKeySequence("Ctrl+C"), &window);
+    connect(copy, &QShortcut::activated, [&fired] { ++fired; });
+    auto* menu = new QShortcut(QKeySequence("Alt+F"), &window);
+    connect(menu, &QShortcut::activated, [&fired] { fired += 10; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    view->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QByteArray typed;
+    view->OnKeyPress = [&typed](TCustomTerminalView*, char& key) { typed += key; };
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(typed, QByteArray("\x03"));
+    QCOMPARE(fired, 10);
 }
 
 void TestTerminalViewKeys::keyBufferWithoutHandlerTypesEachByte() {
