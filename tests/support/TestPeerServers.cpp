@@ -41,6 +41,16 @@ bool ProcessGone(qint64 pid) {
     return close >= 0 && text.mid(close + 2, 1) == "Z";
 }
 
+// True once the peer has closed the connection (or it is gone).
+bool Ended(QTcpSocket& socket) {
+    while (socket.state() == QAbstractSocket::ConnectedState) {
+        if (!socket.waitForReadyRead(10000))
+            return socket.state() != QAbstractSocket::ConnectedState;
+        socket.readAll();
+    }
+    return true;
+}
+
 bool Accepts(quint16 port) {
     QTcpSocket socket;
     socket.connectToHost("127.0.0.1", port);
@@ -53,6 +63,7 @@ class TelnetProbe {
 public:
     explicit TelnetProbe(quint16 port) { m_socket.connectToHost("127.0.0.1", port); }
     bool Connected() { return m_socket.waitForConnected(5000); }
+    bool Ended() { return ::Ended(m_socket); }
     void Send(const QByteArray& bytes) {
         m_socket.write(bytes);
         m_socket.flush();
@@ -253,10 +264,21 @@ void TestPeerServers::ftpServer() {
     QVERIFY(commands.contains("PASS ******"));
     QVERIFY(!commands.join('\n').contains(password));
 
+    // A logged-in session still open goes with the server.
+    QTcpSocket session;
+    session.connectToHost(peer.Host(), port);
+    QVERIFY(session.waitForConnected(5000));
+    session.write(("USER " + user + "\r\nPASS " + password + "\r\n").toUtf8());
+    QByteArray replies;
+    while (!replies.contains("\n230") && session.waitForReadyRead(10000))
+        replies += session.readAll();
+    QVERIFY2(replies.contains("\n230"), replies.constData());
+
     peer.Stop();
     QVERIFY(!peer.IsRunning());
     QVERIFY(ProcessGone(pid));
     QVERIFY(!Accepts(port));
+    QVERIFY(Ended(session));
 }
 
 void TestPeerServers::telnetServer_data() {
@@ -275,34 +297,34 @@ void TestPeerServers::telnetServer() {
     QVERIFY2(peer.IsRunning(), qPrintable(peer.ErrorString()));
     const quint16 port = peer.Port();
     const qint64 pid = peer.Pid();
-    {
-        TelnetProbe telnet(port);
-        QVERIFY(telnet.Connected());
-        QVERIFY(telnet.ReadUntil("login: ").endsWith("login: "));
-        telnet.Send("root\r");
-        QVERIFY(telnet.ReadUntil("Password: ").endsWith("Password: "));
-        telnet.Send(password + "\r");
-        if (!accepted) {
-            QVERIFY(telnet.ReadUntil("login: ").contains("Login incorrect"));
-            QCOMPARE(peer.LoginLog(), QStringList{"login root failed"});
-        } else {
-            QVERIFY(telnet.ReadUntil("/# ").endsWith("root@vexo-receiver:/# "));
-            QCOMPARE(peer.LoginLog(), QStringList{"login root ok"});
-            // What the package installer types, then a folder made through the fake mkdir.
-            telnet.Send("cd /tmp\r");
-            QVERIFY(telnet.ReadUntil("/tmp# ").endsWith("/tmp# "));
-            telnet.Send("clear\r");
-            QVERIFY(telnet.ReadUntil("/tmp# ").contains("\x1b[H\x1b[J"));
-            telnet.Send("opkg install README\r");
-            QVERIFY(telnet.ReadUntil("/tmp# ").contains("Configuring README."));
-            telnet.Send("mkdir /media/hdd/movie2\r");
-            telnet.ReadUntil("/tmp# ");
-            QCOMPARE(peer.CommandLog(), (QStringList{"cd /tmp", "clear", "opkg install README",
-                                                     "mkdir /media/hdd/movie2"}));
-            QVERIFY(QFileInfo(peer.Root() + "/media/hdd/movie2").isDir());
-        }
+    TelnetProbe telnet(port);
+    QVERIFY(telnet.Connected());
+    QVERIFY(telnet.ReadUntil("login: ").endsWith("login: "));
+    telnet.Send("root\r");
+    QVERIFY(telnet.ReadUntil("Password: ").endsWith("Password: "));
+    telnet.Send(password + "\r");
+    if (!accepted) {
+        QVERIFY(telnet.ReadUntil("login: ").contains("Login incorrect"));
+        QCOMPARE(peer.LoginLog(), QStringList{"login root failed"});
+    } else {
+        QVERIFY(telnet.ReadUntil("/# ").endsWith("root@vexo-receiver:/# "));
+        QCOMPARE(peer.LoginLog(), QStringList{"login root ok"});
+        // What the package installer types, then a folder made through the fake mkdir.
+        telnet.Send("cd /tmp\r");
+        QVERIFY(telnet.ReadUntil("/tmp# ").endsWith("/tmp# "));
+        telnet.Send("clear\r");
+        QVERIFY(telnet.ReadUntil("/tmp# ").contains("\x1b[H\x1b[J"));
+        telnet.Send("opkg install README\r");
+        QVERIFY(telnet.ReadUntil("/tmp# ").contains("Configuring README."));
+        telnet.Send("mkdir /media/hdd/movie2\r");
+        telnet.ReadUntil("/tmp# ");
+        QCOMPARE(peer.CommandLog(), (QStringList{"cd /tmp", "clear", "opkg install README",
+                                                 "mkdir /media/hdd/movie2"}));
+        QVERIFY(QFileInfo(peer.Root() + "/media/hdd/movie2").isDir());
     }
+    // The session, still logged in, goes with the server.
     peer.Stop();
+    QVERIFY(telnet.Ended());
     QVERIFY(ProcessGone(pid));
     QVERIFY(!Accepts(port));
 }
