@@ -18,10 +18,11 @@ TEXTS = [
     ("AboutCaption", "About VEXO"),
     ("AboutProductName", "VEXO Receiver Manager "),
     ("AboutVersionText", "v1.0"),
-    ("AboutCredit", "Written by the VEXO team"),
-    ("AboutDownloadHint", "Get the latest version at vexo.example.org"),
-    ("AboutWebSites", "vexo.example.org  -  downloads.example.net/vexo"),
-    ("AboutFtpClientCredit", "FTP client: by its authors, see ftp.example.com"),
+    # The About labels sit at fixed places, roughly centred for texts of these lengths.
+    ("AboutCredit", "by the VEXO team"),
+    ("AboutDownloadHint", "Updates: vexo.example.org"),
+    ("AboutWebSites", "vexo.example.org  |  mirror.example.net"),
+    ("AboutFtpClientCredit", "FTP client (c) ftp.example.com"),
     ("WebSiteAddress", "https://vexo.example.org/"),
 ]
 
