@@ -371,7 +371,12 @@ void TCustomTerminalView::SetLog(bool on) {
             !m_log.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw ETerminalLogError("Cannot open log file " + m_logFileName.toStdString() + ": " +
                                     m_log.errorString().toStdString());
-        LogBytes("<Open>", 6);
+        try {
+            LogBytes("<Open>", 6);
+        } catch (const ETerminalLogError&) {
+            m_log.close(); // a log that cannot take its first line is not left half open
+            throw;
+        }
         return;
     }
     const auto close = qScopeGuard([this] { m_log.close(); });

@@ -23,6 +23,9 @@ private slots:
     void localEcho();
     void logFile();
     void logFileUnwritable();
+    void logFileFull();
+    void manualRepaint();
+    void fontSetsCellSize();
     void onlyChangedBandRepainted();
     void selectionOutline();
 };
@@ -259,6 +262,45 @@ void TestTerminalView::logFileUnwritable() {
     QVERIFY(!view->Log());
     view->WriteStr("still works");
     QCOMPARE(view->Screen().GetLine(0).Txt[0], uint8_t('s'));
+}
+
+void TestTerminalView::logFileFull() {
+    if (!QFile::exists("/dev/full"))
+        QSKIP("no /dev/full on this system");
+    auto view = MakeView(5, 20);
+    view->SetLogFileName("/dev/full");
+    QVERIFY_THROWS_EXCEPTION(ETerminalLogError, view->SetLog(true));
+    QVERIFY(!view->Log());
+}
+
+void TestTerminalView::manualRepaint() {
+    auto view = MakeView(5, 20);
+    QVERIFY(Focus(*view));
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QCoreApplication::processEvents();
+    view->SetAutoRepaint(false);
+    const qint64 before = view->PaintedCells();
+    view->WriteStr("abc");
+    QCoreApplication::processEvents();
+    QCOMPARE(view->PaintedCells() - before, qint64(1)); // only the cell the caret left
+    QVERIFY(!view->Screen().ChangedArea().IsEmpty());
+    view->UpdateScreen();
+    QVERIFY(view->Screen().ChangedArea().IsEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY(view->PaintedCells() > before);
+}
+
+void TestTerminalView::fontSetsCellSize() {
+    TTerminalView view;
+    QFont font = view.Font();
+    font.setPixelSize(30);
+    view.SetFont(font);
+    const QFontMetrics metrics(font);
+    QCOMPARE(view.LineHeight(), metrics.height());
+    QVERIFY(view.CharWidth() >= metrics.averageCharWidth());
+    view.SetLineHeight(15);
+    view.SetCharWidth(8);
+    QCOMPARE(view.CellRect(2, 3).topLeft(), view.ClientOrigin() + QPoint(6 + 3 * 8, 4 + 2 * 15));
 }
 
 void TestTerminalView::onlyChangedBandRepainted() {
