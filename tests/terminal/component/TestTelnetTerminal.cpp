@@ -9,7 +9,9 @@
 #include "terminal/TerminalScreenDump.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -286,40 +288,56 @@ void TestTelnetTerminal::pressClearsSelection() {
     QCOMPARE(terminal->SelectionRect().Top, -1);
 }
 
-// The telnet console's login as the main window runs it: connect, wait for the login prompt,
-// then user name, password and a command, each ending in CR, with (short) waits between them.
+// The login sequence as the program runs it from OnSessionConnected: wait, user name and CR,
+// wait, password and CR, wait, the command and CR. The waits keep the event loop (and so the
+// socket) running but take no user input; the program waits 3000 ms, the test much less.
 void TestTelnetTerminal::realTelnetdLogin() {
     TPeerServer telnetd(pkTelnet);
     QVERIFY2(telnetd.IsRunning(), qPrintable(telnetd.ErrorString()));
     auto terminal = MakeTerminal();
     TEvents events;
     events.Attach(*terminal);
+    int termTypeAsked = 0;
+    int echoNegotiated = 0;
+    terminal->OnTermType = [&termTypeAsked](TTelnetTerminal*) { ++termTypeAsked; };
+    terminal->OnLocalEcho = [&echoNegotiated](TTelnetTerminal*) { ++echoNegotiated; };
+    const auto wait = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    };
+    terminal->OnSessionConnected = [&](TTelnetTerminal* t) {
+        events.log << QStringLiteral("connected %1").arg(t->Error());
+        if (t->Error() != 0)
+            return;
+        wait(400);
+        t->Send(telnetd.User() + u'\r');
+        wait(200);
+        t->Send(telnetd.Password() + u'\r');
+        wait(200);
+        t->Send(QStringLiteral("echo hello-vexo\r"));
+    };
     terminal->Screen().AutoWrap = true;
     terminal->SetHostName(telnetd.Host());
     terminal->SetPort(QString::number(telnetd.Port()));
     terminal->Connect();
-    QVERIFY(QTest::qWaitFor([&] { return events.log.contains("connected 0"); }, 10000));
-    QCOMPARE(Row(*terminal, 1), QStringLiteral("Connected"));
-    QVERIFY2(QTest::qWaitFor([&] { return ScreenShows(*terminal, "login:"); }, 15000),
-             qPrintable(Rows(*terminal).join(u'\n')));
-
-    constexpr int StepWaitMs = 200; // the program waits 3000 ms here
-    terminal->Send(telnetd.User() + u'\r');
-    QTest::qWait(StepWaitMs);
-    terminal->Send(telnetd.Password() + u'\r');
-    QTest::qWait(StepWaitMs);
-    terminal->Send(QStringLiteral("echo hello-vexo\r"));
-    QVERIFY2(QTest::qWaitFor([&] { return Rows(*terminal).contains("hello-vexo"); }, 15000),
+    QVERIFY2(QTest::qWaitFor([&] { return Rows(*terminal).contains("hello-vexo"); }, 20000),
              qPrintable(Rows(*terminal).join(u'\n')));
     const QStringList rows = Rows(*terminal);
+    QCOMPARE(rows.mid(0, 3), (QStringList{QStringLiteral("Connecting to '127.0.0.1'"), "Connected",
+                                          "login: root"}));
+    QCOMPARE(rows.at(3), QStringLiteral("Password:"));
     const qsizetype output = rows.indexOf("hello-vexo");
     QVERIFY(rows.at(output - 1).endsWith("# echo hello-vexo"));
     QCOMPARE(telnetd.LoginLog(), QStringList{"login root ok"});
+    QCOMPARE(termTypeAsked, 1);
+    QVERIFY(echoNegotiated > 0);
 
     // The shell's exit ends the session from the server's side.
     terminal->Send(QStringLiteral("exit\r"));
     QVERIFY(QTest::qWaitFor([&] { return events.log.contains("closed 0"); }, 15000));
     QVERIFY(ScreenShows(*terminal, "*** Server has closed ***"));
+    QCOMPARE(events.log, (QStringList{"connected 0", "closed 0"}));
 }
 
 QTEST_MAIN(TestTelnetTerminal)

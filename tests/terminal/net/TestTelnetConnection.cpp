@@ -76,6 +76,7 @@ private slots:
     void refusedConnection();
     void unresolvableHostReportedAfterConnect();
     void reconnectClosesOldSession();
+    void withoutSocketNothingHappens();
     void realTelnetdLogin();
 };
 
@@ -279,6 +280,21 @@ void TestTelnetConnection::reconnectClosesOldSession() {
     QVERIFY(QTest::qWaitFor([&] { return recorder.log.count("connected 0") == 2; }, 5000));
     QCOMPARE(recorder.log, (QStringList{"connected 0", "closed 0", "connected 0"}));
     QVERIFY(QTest::qWaitFor([&] { return peer.Client() != first; }, 5000));
+}
+
+// Once its socket is gone, the connection's operations do nothing.
+void TestTelnetConnection::withoutSocketNothingHappens() {
+    TTelnetConnection connection;
+    TRecorder recorder;
+    recorder.Attach(connection);
+    delete connection.Socket();
+    QVERIFY(!connection.Socket());
+    connection.SetHost(QStringLiteral("127.0.0.1"));
+    connection.Connect();
+    connection.Close();
+    QCOMPARE(connection.SendStr(QStringLiteral("ls\r")), -1);
+    QTest::qWait(0);
+    QCOMPARE(recorder.log, QStringList());
 }
 
 // A real telnetd asks for many options; answered as the table says, the login prompt comes,
