@@ -146,6 +146,7 @@ void TestTerminalScreen::interpret_data() {
     QTest::newRow("escape of 79 completes") << small << "\x1b[" + QByteArray(78, '1') + "mX" << QStringList{"X"} << 0 << 1 << "0,0=7";
     QTest::newRow("huge parameters capped") << small << QByteArray("\x1b[99999999999999999999;99999999999999999999HX") << QStringList{"", "", "", "", "         X"} << 4 << 10 << "";
     QTest::newRow("LF with AutoCR") << small + " autocr" << QByteArray("ab\ncd") << QStringList{"ab", "cd"} << 1 << 2 << "";
+    QTest::newRow("LF with AutoCR and AutoLF feeds once") << small + " autocr autolf" << QByteArray("ab\ncd\ref") << QStringList{"ab", "cd", "ef"} << 2 << 2 << "";
     QTest::newRow("CR with AutoLF") << small + " autolf" << QByteArray("ab\rcd") << QStringList{"ab", "cd"} << 1 << 2 << "";
     QTest::newRow("private modes without ?") << small << QByteArray("\x1b[7habcdefghijK") << QStringList{"abcdefghij", ""} << 0 << 11 << "";
     // clang-format on
