@@ -48,6 +48,7 @@ int TFtpClient::SendCommand(const QString& command, const TReplyCodes& accepted)
 
 int TFtpClient::ReadReply(const TReplyCodes& accepted) {
     TSocketIO& io = IO();
+    io.ReadTimeout = ReadTimeout; // a change of the setting applies from the next reply on
     const QStringList lines = ReadReplyLines([&io] { return io.ReadLn(); });
     m_lastReply.ParseLines(lines);
     const int code = m_lastReply.NumericCode();

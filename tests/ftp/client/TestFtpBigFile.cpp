@@ -5,6 +5,7 @@
 #include "ftp/FtpClient.h"
 #include "support/PeerServer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,8 +99,11 @@ void TestFtpBigFile::above4GiBBothWays() {
     client.OnWorkBegin = [&](TFtpClient*, TWorkMode, qint64 max) { countMax = max; };
     client.OnWork = [&](TFtpClient*, TWorkMode, qint64 count) { lastCount = count; };
 
+    QElapsedTimer phase;
+    phase.start();
     TVerifyingSink sink;
     client.DownloadToStream("/tmp/big.bin", sink);
+    qInfo("download: %lld ms", phase.restart());
     QCOMPARE(sink.Received(), kSize);
     QCOMPARE(sink.FirstMismatch(), -1);
     QCOMPARE(lastCount, kSize);
@@ -108,7 +112,9 @@ void TestFtpBigFile::above4GiBBothWays() {
     QTemporaryDir local;
     const QString source = local.filePath("big-up.bin");
     QVERIFY(MakeSparseFile(source));
+    qInfo("sparse source: %lld ms", phase.restart());
     client.UploadFile(source, "/tmp/big-up.bin");
+    qInfo("upload: %lld ms", phase.restart());
     QFile::remove(source);
     QCOMPARE(countMax, kSize);
     QCOMPARE(lastCount, kSize);

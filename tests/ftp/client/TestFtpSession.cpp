@@ -35,6 +35,7 @@ private slots:
     void closedSessionRaisesGracefully();
     void connectionRefused();
     void reopenAfterFailedOpen();
+    void silentServerTimesOut();
 };
 
 void TestFtpSession::openSequence() {
@@ -424,6 +425,24 @@ void TestFtpSession::reopenAfterFailedOpen() {
     client.CloseSession();
     QVERIFY(accepting.Finish());
     QCOMPARE(accepting.Transcript(), kPlainOpenSent + "QUIT\r\n");
+}
+
+void TestFtpSession::silentServerTimesOut() {
+    TFtpScript script;
+    PlainOpen(script).Expect().WaitClientClose(); // NOOP is never answered
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    client.ReadTimeout = 200;
+    try {
+        client.SendNoop();
+        QFAIL("no exception");
+    } catch (const EReadTimeout& error) {
+        QCOMPARE(error.message(), QStringLiteral("Read timed out."));
+    }
+    client.CloseSession();
+    QVERIFY(server.Finish());
 }
 
 QTEST_GUILESS_MAIN(TestFtpSession)

@@ -65,6 +65,7 @@ private slots:
     void uploadNames();
     void pasvWithoutParentheses();
     void activeMode();
+    void activeModeAcceptTimesOut();
     void extendedPassive_data();
     void extendedPassive();
     void abortFromProgressHandler();
@@ -320,6 +321,30 @@ void TestFtpTransfer::activeMode() {
     const QByteArray sent = server.Transcript().mid(kPlainOpenSent.size());
     QVERIFY2(sent.startsWith("PORT 127,0,0,1,") && sent.endsWith("\r\nRETR f\r\nQUIT\r\n"),
              sent.constData());
+}
+
+void TestFtpTransfer::activeModeAcceptTimesOut() {
+    TFtpScript script;
+    PlainOpen(script)
+        .Reply("200 PORT command successful.\r\n")
+        .Reply("150 Opening data connection.\r\n") // but never connects
+        .Send("226 Transfer complete.\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.Passive = false;
+    client.ListenTimeout = 300;
+    client.OpenSession();
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    try {
+        client.DownloadToStream("f", sink);
+        QFAIL("no exception");
+    } catch (const EAcceptTimeout& error) {
+        QCOMPARE(error.message(), QStringLiteral("Accept timed out."));
+    }
+    client.CloseSession();
+    QVERIFY(server.Finish());
 }
 
 void TestFtpTransfer::extendedPassive_data() {
