@@ -5,7 +5,11 @@
 #include "terminal/SocketResolver.h"
 
 #include <QSocketNotifier>
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <sys/socket.h>
+#endif
 
 namespace {
 

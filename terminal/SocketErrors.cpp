@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <netdb.h>
 #include <utility>
+#ifndef _WIN32
+#include <netdb.h>
+#endif
 
 namespace {
 
@@ -73,6 +75,7 @@ static_assert(std::is_sorted(kErrorTexts.begin(), kErrorTexts.end(),
                                  return a.code < b.code;
                              }));
 
+#ifndef _WIN32
 // errno → Windows Sockets number. EPIPE means the connection is gone, which Windows reports
 // as a reset; ENOMEM is the nearest thing to "no buffer space".
 constexpr std::pair<int, int> kErrnoMap[] = {
@@ -93,6 +96,7 @@ constexpr std::pair<int, int> kErrnoMap[] = {
     {ENOTEMPTY, 10066},       {EUSERS, 10068},       {EDQUOT, 10069},
     {ESTALE, 10070},          {EREMOTE, 10071},
 };
+#endif
 
 } // namespace
 
@@ -103,6 +107,18 @@ QString SocketErrorDesc(int code) {
         return QString::fromLatin1(it->text);
     return QStringLiteral("Not a WinSock error");
 }
+
+#ifdef _WIN32
+
+// Windows reports socket and resolver errors in this numbering already.
+int WinsockErrorFromErrno(int nativeError) {
+    return nativeError;
+}
+int WinsockErrorFromResolver(int gaiError) {
+    return gaiError;
+}
+
+#else
 
 int WinsockErrorFromErrno(int nativeError) {
     for (const auto& [native, winsock] : kErrnoMap) {
@@ -132,3 +148,5 @@ int WinsockErrorFromResolver(int gaiError) {
         return wsa::HostNotFound;
     }
 }
+
+#endif

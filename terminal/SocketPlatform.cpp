@@ -1,5 +1,7 @@
 #include "terminal/SocketPlatform.h"
 
+#ifndef _WIN32
+
 #include "terminal/SocketErrors.h"
 
 #include <cerrno>
@@ -27,6 +29,10 @@ int Result(int rc) {
     return rc == 0 ? 0 : LastError();
 }
 
+int Fd(TSocketHandle handle) {
+    return static_cast<int>(handle);
+}
+
 } // namespace
 
 int Create(int sockType, int protoNumber, TSocketHandle* handle) {
@@ -50,17 +56,17 @@ int Create(int sockType, int protoNumber, TSocketHandle* handle) {
 
 int GetIntOption(TSocketHandle handle, int option, int* value) {
     socklen_t length = sizeof *value;
-    return Result(::getsockopt(handle, SOL_SOCKET, option, value, &length));
+    return Result(::getsockopt(Fd(handle), SOL_SOCKET, option, value, &length));
 }
 
 int SetReuseAddress(TSocketHandle handle) {
     const int on = 1;
-    return Result(::setsockopt(handle, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on));
+    return Result(::setsockopt(Fd(handle), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on));
 }
 
 int SetAbortiveClose(TSocketHandle handle) {
     const linger value{1, 0};
-    return Result(::setsockopt(handle, SOL_SOCKET, SO_LINGER, &value, sizeof value));
+    return Result(::setsockopt(Fd(handle), SOL_SOCKET, SO_LINGER, &value, sizeof value));
 }
 
 int StartConnect(TSocketHandle handle, std::uint32_t addressNetOrder, std::uint16_t port) {
@@ -71,7 +77,7 @@ int StartConnect(TSocketHandle handle, std::uint32_t addressNetOrder, std::uint1
     sockaddr generic{};
     static_assert(sizeof generic == sizeof address);
     std::memcpy(&generic, &address, sizeof address);
-    if (::connect(handle, &generic, sizeof address) == 0)
+    if (::connect(Fd(handle), &generic, sizeof address) == 0)
         return 0;
     if (errno == EINPROGRESS || errno == EINTR)
         return wsa::WouldBlock;
@@ -88,7 +94,7 @@ int PendingError(TSocketHandle handle) {
 qint64 Receive(TSocketHandle handle, char* buffer, qint64 size, int* error) {
     ssize_t n;
     do {
-        n = ::recv(handle, buffer, static_cast<size_t>(size), 0);
+        n = ::recv(Fd(handle), buffer, static_cast<size_t>(size), 0);
     } while (n < 0 && errno == EINTR);
     if (n < 0)
         *error = LastError();
@@ -111,7 +117,7 @@ qint64 Send(TSocketHandle handle, std::span<const std::span<const char>> parts, 
     message.msg_iovlen = count;
     ssize_t n;
     do {
-        n = ::sendmsg(handle, &message, MSG_NOSIGNAL);
+        n = ::sendmsg(Fd(handle), &message, MSG_NOSIGNAL);
     } while (n < 0 && errno == EINTR);
     if (n < 0)
         *error = LastError();
@@ -120,7 +126,7 @@ qint64 Send(TSocketHandle handle, std::span<const std::span<const char>> parts, 
 
 qint64 BytesWaiting(TSocketHandle handle, int* error) {
     int count = 0;
-    if (::ioctl(handle, FIONREAD, &count) != 0) {
+    if (::ioctl(Fd(handle), FIONREAD, &count) != 0) {
         *error = LastError();
         return -1;
     }
@@ -131,7 +137,7 @@ bool PeerHasClosed(TSocketHandle handle, int* error) {
     char probe;
     ssize_t n;
     do {
-        n = ::recv(handle, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+        n = ::recv(Fd(handle), &probe, 1, MSG_PEEK | MSG_DONTWAIT);
     } while (n < 0 && errno == EINTR);
     *error = 0;
     if (n == 0)
@@ -143,14 +149,16 @@ bool PeerHasClosed(TSocketHandle handle, int* error) {
 }
 
 void ShutdownSend(TSocketHandle handle) {
-    ::shutdown(handle, SHUT_WR);
+    ::shutdown(Fd(handle), SHUT_WR);
 }
 
 int CloseHandle(TSocketHandle handle) {
     // The descriptor is released even when close() reports EINTR; never retry.
-    if (::close(handle) == 0 || errno == EINTR)
+    if (::close(Fd(handle)) == 0 || errno == EINTR)
         return 0;
     return LastError();
 }
 
 } // namespace socketapi
+
+#endif // !_WIN32

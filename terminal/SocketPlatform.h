@@ -1,13 +1,15 @@
 #pragma once
 
-// The native calls under the asynchronous socket (BSD sockets). Every function reports failure
-// as a Windows Sockets error number (see SocketErrors.h); 0 means success.
+// The native calls under the asynchronous socket: BSD sockets (SocketPlatform.cpp), Windows
+// Sockets 2 on Windows (SocketPlatformWin.cpp). Every function reports failure as a Windows
+// Sockets error number (see SocketErrors.h); 0 means success.
 
 #include <QtGlobal>
 #include <cstdint>
 #include <span>
 
-using TSocketHandle = int;
+// Wide enough for a descriptor and for a Windows SOCKET (INVALID_SOCKET is -1 here too).
+using TSocketHandle = qintptr;
 inline constexpr TSocketHandle kNoSocket = -1;
 
 namespace socketapi {

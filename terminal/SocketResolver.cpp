@@ -3,10 +3,16 @@
 #include "terminal/SocketErrors.h"
 #include "terminal/SocketException.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#endif
+#include <cstring>
 
 namespace {
 

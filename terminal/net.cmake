@@ -5,6 +5,7 @@ vexo_library(vexo_telnet
         ${CMAKE_CURRENT_LIST_DIR}/SocketResolver.cpp
         ${CMAKE_CURRENT_LIST_DIR}/SocketSendQueue.cpp
         ${CMAKE_CURRENT_LIST_DIR}/SocketPlatform.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/SocketPlatformWin.cpp
         ${CMAKE_CURRENT_LIST_DIR}/AsyncSocket.h
         ${CMAKE_CURRENT_LIST_DIR}/AsyncSocket.cpp
         ${CMAKE_CURRENT_LIST_DIR}/AsyncSocketEvents.cpp
@@ -13,3 +14,6 @@ vexo_library(vexo_telnet
         ${CMAKE_CURRENT_LIST_DIR}/TelnetConnection.h
         ${CMAKE_CURRENT_LIST_DIR}/TelnetConnection.cpp
     LIBS Qt6::Core)
+if(WIN32)
+    target_link_libraries(vexo_telnet PUBLIC ws2_32)
+endif()
