@@ -55,6 +55,13 @@ QString StateDump(const TScreen& s) {
                .arg(s.AutoWrap)
                .arg(s.CursorKeyMode())
                .arg(QChar(s.CharSet(0)));
+    const TChangedArea& changed = s.ChangedArea();
+    out += QString("changed all=%1 %2,%3-%4,%5\n")
+               .arg(changed.AllChanged)
+               .arg(changed.Top)
+               .arg(changed.Left)
+               .arg(changed.Bottom)
+               .arg(changed.Right);
     return out;
 }
 

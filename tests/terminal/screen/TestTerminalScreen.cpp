@@ -260,6 +260,8 @@ void TestTerminalScreen::changedArea() {
     const TChangedArea& changed = screen->ChangedArea();
     QCOMPARE(changed.AllChanged, all);
     QCOMPARE(QRect(QPoint(changed.Left, changed.Top), QPoint(changed.Right, changed.Bottom)), area);
+    const QString mismatch = SplitMismatch("rows=5 cols=10", input);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     screen->ClearChangedArea();
     QVERIFY(screen->ChangedArea().IsEmpty());
     QVERIFY(!screen->ChangedArea().AllChanged);
@@ -290,6 +292,8 @@ void TestTerminalScreen::scrollRegion() {
     screen->WriteStr(input.toStdString());
     QCOMPARE(screen->ScrollTop(), top);
     QCOMPARE(screen->ScrollBottom(), bottom);
+    const QString mismatch = SplitMismatch("", input);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void TestTerminalScreen::beeps_data() {
@@ -306,12 +310,15 @@ void TestTerminalScreen::beeps() {
     QFETCH(QByteArray, input);
     QFETCH(int, beeps);
 
-    auto screen = MakeScreen("");
-    int count = 0;
-    screen->OnBeep = [&count] { ++count; };
-    screen->WriteStr(input.toStdString());
-    QCOMPARE(count, beeps);
-    QVERIFY(!screen->Escaping());
+    for (qsizetype cut = 0; cut < input.size(); ++cut) {
+        auto screen = MakeScreen("");
+        int count = 0;
+        screen->OnBeep = [&count] { ++count; };
+        screen->WriteStr(input.left(cut).toStdString());
+        screen->WriteStr(input.mid(cut).toStdString());
+        QCOMPARE(count, beeps);
+        QVERIFY(!screen->Escaping());
+    }
 }
 
 void TestTerminalScreen::cursorVisibility() {
