@@ -13,7 +13,6 @@
 #include <QString>
 #include <functional>
 
-
 class TTelnetConnection : public QObject {
     Q_OBJECT
 public:
