@@ -99,12 +99,17 @@ void TFtpClient::SendData(const QString& command, QIODevice& source, bool fromBe
         if (fromBeginning && !source.isSequential())
             source.seek(0);
         const qint64 count = source.isSequential() ? -1 : source.size() - source.pos();
-        MoveData([&source, count](TSocketIO& io) { io.SendStream(source, count); });
-    } catch (const EConnClosedGracefully&) {
-        // The server closed the data channel first; its closing reply tells how it went.
-    } catch (const ESocketError& error) {
-        if (error.errorCode() != kWsaENotSock)
-            failure = std::current_exception();
+        MoveData([&source, count](TSocketIO& io) {
+            try {
+                io.SendStream(source, count);
+            } catch (const EConnClosedGracefully&) {
+                // The server closed the data channel first; its closing reply tells how it
+                // went. (A closed control connection is not caught here: that is a failure.)
+            } catch (const ESocketError& error) {
+                if (error.errorCode() != kWsaENotSock)
+                    throw;
+            }
+        });
     } catch (...) {
         failure = std::current_exception();
     }

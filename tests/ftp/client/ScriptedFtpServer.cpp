@@ -193,6 +193,8 @@ bool TScriptedFtpServer::TSession::ReceiveData() {
 }
 
 void TScriptedFtpServer::TSession::CloseData() {
+    if (!m_data && m_listener)
+        OpenData(); // a data connection refused right after it was made
     if (!m_data)
         return;
     m_data->disconnectFromHost();

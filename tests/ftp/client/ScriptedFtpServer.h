@@ -32,7 +32,7 @@ public:
         DataSend,       // send bytes on the data connection, then close it
         DataSendOpen,   // send bytes on the data connection and keep it open
         DataReceive,    // read the data connection until the client closes it
-        DataClose,      // close the data connection
+        DataClose,      // close the data connection (accepting it first if need be)
         CloseControl,   // close the control connection
         WaitClientClose // read the control connection until the client closes it
     };

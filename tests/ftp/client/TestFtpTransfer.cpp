@@ -61,6 +61,8 @@ private slots:
     void downloadToSpecialFile();
     void existingFileWithoutOverwrite();
     void uploadReportsProgress();
+    void uploadFailures_data();
+    void uploadFailures();
     void uploadNames_data();
     void uploadNames();
     void pasvWithoutParentheses();
@@ -239,6 +241,45 @@ void TestFtpTransfer::uploadReportsProgress() {
     QCOMPARE(server.ReceivedData(), QList<QByteArray>{payload});
     QCOMPARE(server.Transcript(),
              kPlainOpenSent + "PASV\r\nSTOR /media/hdd/movie/clip.ts\r\nQUIT\r\n");
+}
+
+void TestFtpTransfer::uploadFailures_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("errorCode"); // -1: a connection error, not a reply
+    QTest::newRow("STOR refused 553") << "553" << 553;
+    QTest::newRow("data closed early, 552 closing reply") << "552" << 552;
+    QTest::newRow("control closed before the preliminary reply") << "close" << -1;
+}
+
+void TestFtpTransfer::uploadFailures() {
+    QFETCH(QString, fault);
+    QFETCH(int, errorCode);
+    QTemporaryDir dir;
+    const QString source = dir.filePath("big.ts");
+    WriteFile(source, Payload(8 * 1024 * 1024));
+    TFtpScript script;
+    PlainOpen(script).PassiveListen().Reply("227 Entering Passive Mode ({PASV})\r\n");
+    if (fault == "553")
+        script.Reply("553 Could not create file.\r\n");
+    else if (fault == "552")
+        script.Reply("150 Ok to send data.\r\n").DataClose().Send("552 Quota exceeded.\r\n");
+    else
+        script.Expect().CloseControl();
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    int raised = 0;
+    try {
+        client.UploadFile(source, "/media/hdd/movie/big.ts");
+    } catch (const EReplyRfcError& error) {
+        raised = error.errorCode();
+    } catch (const ENetException&) {
+        raised = -1;
+    }
+    QCOMPARE(raised, errorCode); // never reported as a success
+    client.CloseSession();
+    QVERIFY(server.Finish());
 }
 
 void TestFtpTransfer::uploadNames_data() {
