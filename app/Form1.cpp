@@ -4,6 +4,7 @@
 #include "app/FieldCheck.h"
 #include "app/FormGeometry.h"
 #include "app/platform/PeriodicTimer.h"
+#include "ftp/FtpClient.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -22,6 +23,7 @@ TForm1::TForm1(const TFormEnvironment& environment, const TFeatureInstaller& ins
     , m_music(environment.music)
     , m_programFolderOverride(environment.programFolder) {
     setObjectName(QStringLiteral("Form1"));
+    CreateFtpSessions();
     BuildShell();
     if (installFeatures)
         installFeatures(*this);

@@ -13,7 +13,9 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAbstractButton;
@@ -25,6 +27,7 @@ class QPushButton;
 class TMusicPlayer;
 class TPeriodicTimer;
 class TShellLauncher;
+class TFtpClient;
 
 // What the window works with besides Qt: the boxes, the shell, the music player, and the
 // program folder (normally the executable's; tests give a folder of their own).
@@ -62,6 +65,13 @@ public:
     const QString& SavedFtpPort() const { return m_savedFtpPort; }
     const QString& SavedTelnetPort() const { return m_savedTelnetPort; }
     const QString& SavedWebControlPort() const { return m_savedWebControlPort; }
+
+    // The four FTP sessions: settings (FTP), listings and channel lists (FTP2), media
+    // transfers (FTP3), packages (FTP4). Open from a successful Connect until shutdown.
+    TFtpClient& FTP() const { return *m_ftp[0]; }
+    TFtpClient& FTP2() const { return *m_ftp[1]; }
+    TFtpClient& FTP3() const { return *m_ftp[2]; }
+    TFtpClient& FTP4() const { return *m_ftp[3]; }
 
     // Appends a line to the Information list.
     void Log(const QString& line);
@@ -115,6 +125,8 @@ private:
     void FormDestroy();
     void LoadSettings();
     void WriteBackSettings();
+    void CreateFtpSessions();
+    void OpenFtpSession(TFtpClient& ftp);
     void CloseFtpSessions();
     void ConnectShowButtons();
     void ShowButtonClick(const TShowButton& row);
@@ -135,6 +147,7 @@ private:
     QString m_savedWebControlPort;
     bool m_destroyed = false;
 
+    std::array<std::unique_ptr<TFtpClient>, 4> m_ftp;
     QList<QWidget*> m_featurePanels;
     QHash<QString, std::pair<std::function<void()>, std::function<void()>>> m_panelHooks;
 

@@ -2,9 +2,107 @@
 // settings frozen; the keep-alive NOOPs that keep the sessions open.
 
 #include "app/Form1.h"
+#include "ftp/FtpClient.h"
+#include "ftp/FtpExceptions.h"
 
-void TForm1::Button12Click() {}
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 
-void TForm1::TimerTimer() {}
+namespace {
 
-void TForm1::CloseFtpSessions() {}
+// The port field's text as a port number; anything else is an error, before any traffic.
+quint16 PortNumber(const QString& text) {
+    bool ok = false;
+    const uint port = text.toUInt(&ok);
+    if (!ok || port > 65535)
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return static_cast<quint16>(port);
+}
+
+// The login reply as one text, CR LF after each line.
+QString LoginText(const TFtpClient& ftp) {
+    QString text;
+    for (const QString& line : ftp.LoginReply().FormattedLines())
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+} // namespace
+
+void TForm1::CreateFtpSessions() {
+    // FTP and FTP2 keep the client's ASCII type, FTP3 and FTP4 move files as images. The
+    // sessions wait for the receiver without a time limit; the connect itself is a plain
+    // blocking one.
+    const TFtpTransferType types[] = {ftASCII, ftASCII, ftBinary, ftBinary};
+    for (std::size_t i = 0; i < m_ftp.size(); ++i) {
+        m_ftp[i] = std::make_unique<TFtpClient>();
+        TFtpClient& ftp = *m_ftp[i];
+        ftp.SetTransferType(types[i]);
+        ftp.ReadTimeout = -1;
+        ftp.TransferTimeout = -1;
+        ftp.ListenTimeout = -1;
+        ftp.ConnectTimeout = 0;
+        ftp.AutoLogin = true;
+    }
+}
+
+void TForm1::OpenFtpSession(TFtpClient& ftp) {
+    ftp.Host = Edit1->text();
+    ftp.Username = Edit2->text();
+    ftp.Password = Edit3->text();
+    ftp.Passive = true;
+    ftp.Port = PortNumber(m_savedFtpPort);
+    ftp.OpenSession();
+    ftp.ChangeDirectory(QStringLiteral("/"));
+}
+
+void TForm1::Button12Click() {
+    if (!CheckConnectionFields())
+        return;
+    ListBox1->clear();
+    m_savedFtpPort = Edit5->text();
+    m_savedTelnetPort = Edit6->text();
+    m_savedWebControlPort = Edit4->text();
+
+    QString loginText;
+    try {
+        OpenFtpSession(FTP());
+        loginText = LoginText(FTP());
+    } catch (const std::exception&) {
+        ListBox1->clear();
+        Log(QStringLiteral("Unable to connect to IP"));
+        return;
+    }
+    if (loginText.isEmpty() || loginText.front() != u'2')
+        return;
+    ListBox1->clear();
+    Log(loginText);
+
+    // Not guarded: a failure here is the top-level error report, Connect stays enabled.
+    for (TFtpClient* ftp : {&FTP2(), &FTP3(), &FTP4()})
+        OpenFtpSession(*ftp);
+
+    SetControlPanelEnabled(true);
+    Button12->setEnabled(false);
+    for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
+        field->setEnabled(false);
+    SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
+}
+
+// One NOOP on each session the mode leaves idle, in the order FTP, FTP2, FTP3, FTP4. A
+// failure ends the tick; the next one tries again.
+void TForm1::TimerTimer() {
+    for (const int session : KeepAliveSessions(m_keepAliveMode))
+        m_ftp[static_cast<std::size_t>(session)]->SendNoop();
+}
+
+void TForm1::CloseFtpSessions() {
+    for (std::unique_ptr<TFtpClient>& ftp : m_ftp) {
+        RunGuarded(m_dialogs, [&ftp] {
+            if (ftp)
+                ftp->CloseSession();
+        });
+        ftp.reset();
+    }
+}

@@ -1,0 +1,173 @@
+// Connect and the keep-alive against real FTP servers on 127.0.0.1 (pyftpdlib and vsftpd).
+
+#include "AppFixture.h"
+#include "LowPortPeer.h"
+#include "app/platform/PeriodicTimer.h"
+#include "ftp/FtpClient.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+using TKind = TScriptedDialogs::TKind;
+
+Q_DECLARE_METATYPE(TPeerKind)
+Q_DECLARE_METATYPE(TKeepAliveMode)
+
+namespace {
+
+QStringList Lines(const QListWidget* list) {
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+void AddServers() {
+    QTest::addColumn<TPeerKind>("kind");
+    QTest::newRow("pyftpdlib") << pkPyftpdlib;
+    QTest::newRow("vsftpd") << pkVsftpd;
+}
+
+} // namespace
+
+class TestConnect : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        m_app.reset();
+        m_peer.reset();
+    }
+
+    void connects_data() { AddServers(); }
+    void connects() {
+        QFETCH(TPeerKind, kind);
+        StartPeer(kind);
+        TForm1& form = OpenFor(m_peer->Password(), QString::number(m_peer->Port()));
+        form.Log("earlier line");
+        m_app->Control<QPushButton>("Button12")->click();
+
+        const QStringList log = Lines(m_app->Control<QListWidget>("ListBox1"));
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log[0].startsWith("230") && log[0].endsWith("\r\n"), qPrintable(log[0]));
+        for (TFtpClient* ftp : {&form.FTP(), &form.FTP2(), &form.FTP3(), &form.FTP4()})
+            QVERIFY(ftp->Connected());
+        QCOMPARE(m_peer->FtpCommandCount("PASS"), 4);
+        QCOMPARE(m_peer->FtpCommandCount("CWD"), 4);
+        QCOMPARE(form.FTP().TransferType(), ftASCII);
+        QCOMPARE(form.FTP3().TransferType(), ftBinary);
+
+        QVERIFY(!m_app->Control<QPushButton>("Button12")->isEnabled());
+        for (int i = 1; i <= 6; ++i)
+            QVERIFY(!m_app->Control<QLineEdit>(QString("Edit%1").arg(i))->isEnabled());
+        for (const char* name : {"Button1", "Button2", "Button3", "Button4", "Button5", "Button7",
+                                 "Button15", "Button17", "Button19"})
+            QVERIFY2(m_app->Control<QPushButton>(name)->isEnabled(), name);
+        QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+        QCOMPARE(form.SavedFtpPort(), QString::number(m_peer->Port()));
+        QCOMPARE(form.SavedTelnetPort(), QString("23"));
+        QCOMPARE(form.SavedWebControlPort(), QString("80"));
+        QVERIFY(m_app->dialogs.Records().isEmpty());
+
+        m_app->Close(); // every session says QUIT
+        QTRY_COMPARE(m_peer->FtpCommandCount("QUIT"), 4);
+    }
+
+    void refusedAttempts_data() {
+        QTest::addColumn<TPeerKind>("kind");
+        QTest::addColumn<bool>("emptyPort");
+        QTest::newRow("pyftpdlib, wrong password") << pkPyftpdlib << false;
+        QTest::newRow("vsftpd, wrong password") << pkVsftpd << false;
+        QTest::newRow("empty port") << pkPyftpdlib << true;
+    }
+    void refusedAttempts() {
+        QFETCH(TPeerKind, kind);
+        QFETCH(bool, emptyPort);
+        StartPeer(kind);
+        TForm1& form = OpenFor(emptyPort ? m_peer->Password() : "wrong",
+                               emptyPort ? QString() : QString::number(m_peer->Port()));
+        m_app->Control<QPushButton>("Button12")->click();
+
+        QCOMPARE(Lines(m_app->Control<QListWidget>("ListBox1")),
+                 QStringList{"Unable to connect to IP"});
+        QVERIFY(m_app->Control<QPushButton>("Button12")->isEnabled());
+        for (int i = 1; i <= 6; ++i)
+            QVERIFY(m_app->Control<QLineEdit>(QString("Edit%1").arg(i))->isEnabled());
+        QVERIFY(!m_app->Control<QPushButton>("Button3")->isEnabled());
+        QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamOff);
+        QVERIFY(m_app->dialogs.Records().isEmpty()); // the error itself is not shown
+        if (emptyPort)
+            QVERIFY(m_peer->FtpCommands().isEmpty());
+        else
+            QCOMPARE(m_peer->FtpCommandCount("PASS"), 1);
+    }
+
+    // The NOOPs of one tick, per mode: the busy session is left out, the rest in order.
+    void keepAliveTick_data() {
+        QTest::addColumn<TPeerKind>("kind");
+        QTest::addColumn<TKeepAliveMode>("mode");
+        QTest::addColumn<QList<bool>>("pinged"); // FTP, FTP2, FTP3, FTP4
+        using enum TKeepAliveMode;
+        QTest::newRow("off") << pkPyftpdlib << kamOff << QList<bool>{0, 0, 0, 0};
+        QTest::newRow("all idle") << pkPyftpdlib << kamAllIdle << QList<bool>{1, 1, 1, 1};
+        QTest::newRow("FTP busy") << pkPyftpdlib << kamFtpBusy << QList<bool>{0, 1, 1, 1};
+        QTest::newRow("FTP2 busy") << pkPyftpdlib << kamFtp2Busy << QList<bool>{1, 0, 1, 1};
+        QTest::newRow("FTP3 busy") << pkVsftpd << kamFtp3Busy << QList<bool>{1, 1, 0, 1};
+        QTest::newRow("FTP4 busy") << pkVsftpd << kamFtp4Busy << QList<bool>{1, 1, 1, 0};
+    }
+    void keepAliveTick() {
+        QFETCH(TPeerKind, kind);
+        QFETCH(TKeepAliveMode, mode);
+        QFETCH(QList<bool>, pinged);
+        StartPeer(kind);
+        TForm1& form = OpenFor(m_peer->Password(), QString::number(m_peer->Port()));
+        m_app->Control<QPushButton>("Button12")->click();
+        QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+
+        form.SetKeepAliveMode(mode);
+        form.findChild<TPeriodicTimer*>("Timer")->Fire();
+
+        const TFtpClient* sessions[] = {&form.FTP(), &form.FTP2(), &form.FTP3(), &form.FTP4()};
+        int expected = 0;
+        for (int i = 0; i < 4; ++i) {
+            // A session that got the NOOP last heard its 200; the others their CWD's 250.
+            QCOMPARE(sessions[i]->LastReply().NumericCode(), pinged[i] ? 200 : 250);
+            expected += pinged[i] ? 1 : 0;
+        }
+        QTRY_COMPARE(m_peer->FtpCommandCount("NOOP"), expected);
+        QVERIFY(m_app->dialogs.Records().isEmpty());
+    }
+
+    // A dropped connection ends the tick with the error report; the program goes on.
+    void keepAliveOnDroppedConnection() {
+        StartPeer(pkPyftpdlib);
+        TForm1& form = OpenFor(m_peer->Password(), QString::number(m_peer->Port()));
+        m_app->Control<QPushButton>("Button12")->click();
+        QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+        m_peer->Stop();
+        form.findChild<TPeriodicTimer*>("Timer")->Fire();
+        QCOMPARE(m_app->dialogs.Texts(TKind::Error).size(), 1);
+        QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+    }
+
+private:
+    void StartPeer(TPeerKind kind) {
+        m_peer = std::make_unique<TLowPortPeer>(kind);
+        QVERIFY2(m_peer->IsRunning(), qPrintable(m_peer->ErrorString()));
+    }
+
+    TForm1& OpenFor(const QString& password, const QString& ftpPort) {
+        m_app = std::make_unique<TAppFixture>();
+        m_app->WriteSettings(QString("127.0.0.1\r\nroot\r\n%1\r\n%2\r\n23\r\n80\r\n")
+                                 .arg(password, ftpPort)
+                                 .toUtf8());
+        return m_app->Open();
+    }
+
+    std::unique_ptr<TLowPortPeer> m_peer;
+    std::unique_ptr<TAppFixture> m_app;
+};
+
+QTEST_MAIN(TestConnect)
+#include "tst_Connect.moc"

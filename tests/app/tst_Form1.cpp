@@ -1,0 +1,349 @@
+// The main window without a receiver: creation steps, settings file read at start and written
+// back at shutdown, key filters, the connection-field check's messages, the panel switcher.
+
+#include "AppFixture.h"
+#include "app/platform/PeriodicTimer.h"
+#include "resources/Texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+using TKind = TScriptedDialogs::TKind;
+
+namespace {
+
+const QByteArray kEightLines = "192.168.1.20\r\nroot\r\nsecret\r\n2121\r\n2323\r\n8080\r\n"
+                               "line seven\r\nline 8 = kept\r\n";
+
+const QStringList kControlPanelLocked{"Button1",  "Button2",  "Button3",  "Button4",
+                                      "Button5",  "Button7",  "Button15", "Button17",
+                                      "Button19", "Button18", "Button16"};
+
+QStringList Lines(const QListWidget* list) {
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TKeepAliveMode)
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_app = std::make_unique<TAppFixture>(); }
+    void cleanup() { m_app.reset(); }
+
+    void creationSteps() {
+        QDir(m_app->Folder()).mkdir("tuxbox");
+        QFile kept(m_app->Folder() + "tuxbox/kept.xml");
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.close();
+        m_app->WriteSettings(kEightLines);
+        TForm1& form = m_app->Open();
+
+        QCOMPARE(form.windowTitle(),
+                 ReadableText(stProductTitle) + " - " + ReadableText(stVersionText));
+        QCOMPARE(m_app->Control<QLabel>("Label4")->text(), ReadableText(stProductTitle));
+        QCOMPARE(form.ProgramFolder(), m_app->Folder());
+        for (const char* folder : {"enigma2", "tuxbox", "cfg"})
+            QVERIFY(QFileInfo(m_app->Folder() + folder).isDir());
+        QVERIFY(QFile::exists(m_app->Folder() + "tuxbox/kept.xml"));
+
+        for (const QString& name : kControlPanelLocked)
+            QVERIFY2(!m_app->Control<QPushButton>(name)->isEnabled(), qPrintable(name));
+        for (const char* name : {"Button6", "Button28", "Button12"})
+            QVERIFY2(m_app->Control<QPushButton>(name)->isEnabled(), name);
+
+        const QStringList expected{"192.168.1.20", "root", "secret", "8080", "2121", "2323"};
+        for (int i = 0; i < 6; ++i) {
+            auto* edit = m_app->Control<QLineEdit>(QString("Edit%1").arg(i + 1));
+            QCOMPARE(edit->text(), expected[i]);
+            QVERIFY(edit->isEnabled());
+            QCOMPARE(edit->maxLength(), i == 0 ? 15 : i == 2 ? 32767 : 4);
+        }
+        for (const char* name : {"Label7", "Label8", "Label12", "Label14"})
+            QVERIFY(m_app->Control<QLabel>(name)->text().isEmpty());
+        QCOMPARE(form.VisiblePanel(), m_app->Control<QWidget>("NetworkPanel"));
+        QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamOff);
+        auto* timer = form.findChild<TPeriodicTimer*>("Timer");
+        QVERIFY(timer && timer->IsActive());
+        QCOMPARE(timer->Interval(), 180000);
+        QVERIFY(m_app->dialogs.Records().isEmpty());
+    }
+
+    void writeBackAtClose() {
+        m_app->WriteSettings(kEightLines);
+        m_app->Open();
+        m_app->Control<QLineEdit>("Edit1")->setText("10.0.0.7"); // typed, never connected
+        m_app->Control<QLineEdit>("Edit3")->setText("pass word");
+        m_app->Control<QLineEdit>("Edit4")->setText("81");
+        m_app->Close();
+        QCOMPARE(m_app->ReadSettings(),
+                 QByteArray("10.0.0.7\r\nroot\r\npass word\r\n2121\r\n"
+                            "2323\r\n81\r\nline seven\r\nline 8 = kept\r\n"));
+        QVERIFY(m_app->dialogs.Records().isEmpty());
+    }
+
+    // Whatever mark and line ends the file came with, it goes back as the 8-bit text with
+    // CR LF and no mark.
+    void writeBackNormalisesTheText_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("UTF-8 mark, LF") << QByteArray("\xEF\xBB\xBF"
+                                                      "1.2.3.4\nroot\n\n21\n23\n80");
+        QStringEncoder utf16(QStringConverter::Utf16LE);
+        QTest::newRow("UTF-16 LE mark, CR")
+            << QByteArray("\xFF\xFE") + QByteArray(utf16.encode(u"1.2.3.4\rroot\r\r21\r23\r80"));
+    }
+    void writeBackNormalisesTheText() {
+        QFETCH(QByteArray, bytes);
+        m_app->WriteSettings(bytes);
+        m_app->Open();
+        QCOMPARE(m_app->Control<QLineEdit>("Edit1")->text(), QString("1.2.3.4"));
+        QCOMPARE(m_app->Control<QLineEdit>("Edit4")->text(), QString("80"));
+        m_app->Close();
+        QCOMPARE(m_app->ReadSettings(), QByteArray("1.2.3.4\r\nroot\r\n\r\n21\r\n23\r\n80\r\n"));
+    }
+
+    void shortFileIsCompleted_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("three lines") << QByteArray("10.1.1.1\r\nadmn\r\npw\r\n")
+                                     << QByteArray("10.1.1.1\r\nadmn\r\npw\r\n21\r\n23\r\n80\r\n");
+        QTest::newRow("five lines, no last break")
+            << QByteArray("10.1.1.1\r\nadmn\r\npw\r\n2100\r\n2300")
+            << QByteArray("10.1.1.1\r\nadmn\r\npw\r\n2100\r\n2300\r\n80\r\n");
+        QTest::newRow("empty file")
+            << QByteArray() << QByteArray("\r\nroot\r\n\r\n21\r\n23\r\n80\r\n");
+    }
+    void shortFileIsCompleted() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, written);
+        m_app->WriteSettings(bytes);
+        m_app->Open();
+        m_app->Close();
+        QCOMPARE(m_app->ReadSettings(), written);
+        QVERIFY(m_app->dialogs.Records().isEmpty());
+    }
+
+    void missingFile() {
+        const QString message = "Error VEXO.ini file missing in " + m_app->Folder();
+        m_app->Open();
+        QCOMPARE(m_app->dialogs.Texts(TKind::Information), QStringList{message});
+        const QStringList formTexts{"", "root", "", "80", "21", "23"};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(m_app->Control<QLineEdit>(QString("Edit%1").arg(i + 1))->text(), formTexts[i]);
+        m_app->Close();
+        QCOMPARE(m_app->dialogs.Texts(TKind::Information), QStringList({message, message}));
+        QVERIFY(!QFile::exists(m_app->SettingsPath()));
+    }
+
+    void keyFilters_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("keys"); // "\b" is backspace
+        QTest::addColumn<QString>("after");
+        QTest::newRow("ip: digits and dots") << "Edit1"
+                                             << ""
+                                             << "192.168.1.2"
+                                             << "192.168.1.2";
+        QTest::newRow("ip: letters, comma, space swallowed") << "Edit1"
+                                                             << ""
+                                                             << "10a,0 .x0.0-.1"
+                                                             << "100.0.0.1";
+        QTest::newRow("ip: backspace") << "Edit1"
+                                       << "1.2.3"
+                                       << "\b\b4"
+                                       << "1.24";
+        QTest::newRow("ip: at most 15") << "Edit1"
+                                        << ""
+                                        << "1234567890123456"
+                                        << "123456789012345";
+        QTest::newRow("port: dot swallowed") << "Edit5"
+                                             << ""
+                                             << "2.1"
+                                             << "21";
+        QTest::newRow("port: letters swallowed") << "Edit6"
+                                                 << ""
+                                                 << "x2y3"
+                                                 << "23";
+        QTest::newRow("port: backspace") << "Edit4"
+                                         << "80"
+                                         << "\b1"
+                                         << "81";
+        QTest::newRow("port: at most 4") << "Edit4"
+                                         << ""
+                                         << "80808"
+                                         << "8080";
+        QTest::newRow("user: anything, 4 at most") << "Edit2"
+                                                   << ""
+                                                   << "a.b,c"
+                                                   << "a.b,";
+        QTest::newRow("password: anything") << "Edit3"
+                                            << ""
+                                            << "p@ss w.rd!"
+                                            << "p@ss w.rd!";
+        QTest::newRow("ipk name: nothing") << "Edit7"
+                                           << "/tmp/a.ipk"
+                                           << "b.\b"
+                                           << "/tmp/a.ipk";
+    }
+    void keyFilters() {
+        QFETCH(QString, field);
+        QFETCH(QString, before);
+        QFETCH(QString, keys);
+        QFETCH(QString, after);
+        m_app->WriteSettings("\r\nroot\r\n\r\n21\r\n23\r\n80\r\n");
+        TForm1& form = m_app->Open();
+        form.ShowPanel(m_app->Control<QWidget>(field == "Edit7" ? "IPK_Panel" : "NetworkPanel"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* edit = m_app->Control<QLineEdit>(field);
+        edit->setText(before);
+        edit->setFocus();
+        for (const QChar c : keys) {
+            if (c == u'\b')
+                QTest::keyClick(edit, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(edit, QString(c));
+        }
+        QCOMPARE(edit->text(), after);
+    }
+
+    // The check as Connect runs it: one message, or (check passed, port not a number) the
+    // failed connection, with no traffic at all.
+    void checkMessages_data() {
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("ip empty") << ""
+                                  << "root"
+                                  << "IP Address field is empty";
+        QTest::newRow("user empty") << "10.0.0.1"
+                                    << ""
+                                    << "Username field is empty";
+        QTest::newRow("user short") << "10.0.0.1"
+                                    << "abc"
+                                    << "Username should be root";
+        QTest::newRow("ip of 10, not an address") << "1234567890"
+                                                  << "root"
+                                                  << "IP Address is incorrect";
+        QTest::newRow("ip of 11, not an address") << "192.168.1.1"
+                                                  << "root"
+                                                  << "Unable to connect to IP";
+        QTest::newRow("short address passes") << "10.0.0.1"
+                                              << "abcd"
+                                              << "Unable to connect to IP";
+        QTest::newRow("address above 255") << "10.0.0.300"
+                                           << "root"
+                                           << "IP Address is incorrect";
+    }
+    void checkMessages() {
+        QFETCH(QString, ip);
+        QFETCH(QString, user);
+        QFETCH(QString, message);
+        m_app->WriteSettings("\r\nroot\r\n\r\n\r\n23\r\n80\r\n"); // FTP port empty
+        TForm1& form = m_app->Open();
+        form.Log("earlier line");
+        m_app->Control<QLineEdit>("Edit1")->setText(ip);
+        m_app->Control<QLineEdit>("Edit2")->setText(user);
+        m_app->Control<QPushButton>("Button12")->click();
+        const bool checkFailed = message != "Unable to connect to IP";
+        const QStringList expected =
+            checkFailed ? QStringList{"earlier line", message} : QStringList{message};
+        QCOMPARE(Lines(m_app->Control<QListWidget>("ListBox1")), expected);
+        QVERIFY(m_app->Control<QPushButton>("Button12")->isEnabled());
+        QVERIFY(!m_app->Control<QPushButton>("Button3")->isEnabled());
+        QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamOff);
+        QVERIFY(m_app->dialogs.Texts(TKind::Error).isEmpty());
+    }
+
+    void panelSwitcher_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<TKeepAliveMode>("mode");
+        using enum TKeepAliveMode;
+        QTest::newRow("Network") << "Button7"
+                                 << "NetworkPanel" << false << kamAllIdle;
+        QTest::newRow("Telnet") << "Button1"
+                                << "TelnetPanel" << true << kamAllIdle;
+        QTest::newRow("Settings Backup") << "Button3"
+                                         << "SettingsPanel" << true << kamAllIdle;
+        QTest::newRow("Media Files") << "Button4"
+                                     << "MediaPanel" << true << kamAllIdle;
+        QTest::newRow("HDD Manager") << "Button5"
+                                     << "HDD_Manager_Panel" << true << kamAllIdle;
+        QTest::newRow("Channel List") << "Button17"
+                                      << "ChannelPanel" << false << kamAllIdle;
+        QTest::newRow("IPK Installer") << "Button19"
+                                       << "IPK_Panel" << true << kamFtp4Busy;
+    }
+    void panelSwitcher() {
+        QFETCH(QString, button);
+        QFETCH(QString, panel);
+        QFETCH(TKeepAliveMode, mode);
+        m_app->WriteSettings("10.0.0.1\r\nroot\r\n\r\n21\r\n23\r\n80\r\n");
+        TForm1& form = m_app->Open();
+        form.SetControlPanelEnabled(true); // as after Connect
+        form.ShowPanel(m_app->Control<QWidget>("MediaPanel"));
+        form.SetKeepAliveMode(TKeepAliveMode::kamFtp3Busy);
+        m_app->Control<QPushButton>(button)->click();
+        QWidget* shown = m_app->Control<QWidget>(panel);
+        QCOMPARE(form.VisiblePanel(), shown);
+        QVERIFY(shown->isEnabled());
+        for (const char* other : {"NetworkPanel", "TelnetPanel", "SettingsPanel", "MediaPanel",
+                                  "HDD_Manager_Panel", "ChannelPanel", "IPK_Panel"}) {
+            auto* widget = m_app->Control<QWidget>(other);
+            if (widget != shown)
+                QVERIFY(!widget->isEnabled() && !widget->isVisibleTo(&form));
+        }
+        QCOMPARE(form.KeepAliveMode(), mode);
+    }
+
+    // A failing check leaves the panel and the mode as they were; unchecked buttons switch.
+    void panelSwitcherWithFailingCheck_data() { panelSwitcher_data(); }
+    void panelSwitcherWithFailingCheck() {
+        QFETCH(QString, button);
+        QFETCH(QString, panel);
+        QFETCH(bool, checked);
+        QFETCH(TKeepAliveMode, mode);
+        m_app->WriteSettings("\r\nroot\r\n\r\n21\r\n23\r\n80\r\n");
+        TForm1& form = m_app->Open();
+        form.SetControlPanelEnabled(true);
+        QWidget* media = m_app->Control<QWidget>("MediaPanel");
+        form.ShowPanel(media);
+        form.SetKeepAliveMode(TKeepAliveMode::kamFtp3Busy);
+        m_app->Control<QPushButton>(button)->click();
+        const QStringList log = Lines(m_app->Control<QListWidget>("ListBox1"));
+        if (checked) {
+            QCOMPARE(log, QStringList{"IP Address field is empty"});
+            QCOMPARE(form.VisiblePanel(), media);
+            QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamFtp3Busy);
+        } else {
+            QVERIFY(log.isEmpty());
+            QCOMPARE(form.VisiblePanel(), m_app->Control<QWidget>(panel));
+            QCOMPARE(form.KeepAliveMode(), mode);
+        }
+    }
+
+    void keepAliveTickBeforeConnectSendsNothing() {
+        m_app->WriteSettings("10.0.0.1\r\nroot\r\n\r\n21\r\n23\r\n80\r\n");
+        TForm1& form = m_app->Open();
+        form.findChild<TPeriodicTimer*>("Timer")->Fire();
+        QVERIFY(m_app->dialogs.Records().isEmpty()); // no session was asked for anything
+    }
+
+private:
+    std::unique_ptr<TAppFixture> m_app;
+};
+
+QTEST_MAIN(TestForm1)
+#include "tst_Form1.moc"

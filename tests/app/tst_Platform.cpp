@@ -1,0 +1,121 @@
+// The platform layer: handlers that throw become the error report, scripted dialogs answer
+// from their queues, and the input-blocking wait keeps the event loop running.
+
+#include "app/platform/Guarded.h"
+#include "app/platform/InputBlockingWait.h"
+#include "app/platform/PeriodicTimer.h"
+#include "app/platform/ScriptedDialogs.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <stdexcept>
+
+using TKind = TScriptedDialogs::TKind;
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { SetWaitScale(1.0); }
+
+    void exceptionBecomesErrorReport_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("std::exception") << 0 << "Socket Error # 10061\r\nConnection refused.";
+        QTest::newRow("anything else") << 1 << "Unknown error.";
+    }
+    void exceptionBecomesErrorReport() {
+        QFETCH(int, kind);
+        QFETCH(QString, report);
+        TScriptedDialogs dialogs;
+        QPushButton button;
+        QStringList steps;
+        QObject::connect(&button, &QPushButton::clicked, &button, Guarded(dialogs, [&] {
+            steps << "disabled";
+            button.setEnabled(false);
+            if (kind == 0)
+                throw std::runtime_error(report.toStdString());
+            throw 42;
+            steps << "never";
+        }));
+        button.click();
+        QCOMPARE(steps, QStringList{"disabled"});
+        QVERIFY(!button.isEnabled()); // what the handler changed stays changed
+        QCOMPARE(dialogs.Texts(TKind::Error), QStringList{report});
+    }
+
+    void guardedSlotTakesSignalArguments() {
+        TScriptedDialogs dialogs;
+        QLineEdit edit;
+        QString seen;
+        QObject::connect(&edit, &QLineEdit::textChanged, &edit,
+                         Guarded(dialogs, [&](const QString& text) { seen = text; }));
+        edit.setText("abc");
+        QCOMPARE(seen, QString("abc"));
+        QVERIFY(dialogs.Records().isEmpty());
+    }
+
+    void scriptedDialogsAnswerFromQueues() {
+        TScriptedDialogs dialogs;
+        dialogs.QueueAnswer(true);
+        dialogs.QueueFile("/tmp/a.ipk");
+        dialogs.QueueFile(QString()); // cancel
+        QVERIFY(dialogs.AskYesNo("first?"));
+        QVERIFY(!dialogs.AskYesNo("unexpected?")); // empty queue answers No
+        QCOMPARE(dialogs.OpenFile({"", "*.ipk", ""}), std::optional<QString>("/tmp/a.ipk"));
+        QCOMPARE(dialogs.OpenFile({"", "*.ipk", ""}), std::nullopt);
+        dialogs.ShowInformation("done");
+        QCOMPARE(dialogs.Records().size(), 5);
+        QCOMPARE(dialogs.Texts(TKind::YesNo), QStringList({"first?", "unexpected?"}));
+        QCOMPARE(dialogs.Texts(TKind::Information), QStringList{"done"});
+    }
+
+    // Timers and socket-style notifications run inside the wait: the window stays alive.
+    void waitRunsTimersAndPostedEvents() {
+        SetWaitScale(0.01);
+        QStringList events;
+        QObject receiver;
+        QTimer::singleShot(0, &receiver, [&] {
+            events << "timer";
+            QMetaObject::invokeMethod(
+                &receiver, [&] { events << "posted"; }, Qt::QueuedConnection);
+        });
+        WaitBlockingInput(2000);
+        events << "wait over";
+        QCOMPARE(events, QStringList({"timer", "posted", "wait over"}));
+    }
+
+    // Scaled waits keep their order and relative spacing.
+    void scaledWaitsKeepTheirOrder() {
+        SetWaitScale(0.01);
+        QStringList order;
+        QObject receiver;
+        // A sequence of waits as the terminal features make them: each step after its pause.
+        QTimer::singleShot(0, &receiver, [&] {
+            WaitBlockingInput(3000);
+            order << "user name";
+            WaitBlockingInput(3000);
+            order << "password";
+        });
+        QTimer::singleShot(40, &receiver, [&] { order << "meanwhile"; });
+        WaitBlockingInput(9000);
+        order << "outer";
+        QCOMPARE(order, QStringList({"user name", "meanwhile", "password", "outer"}));
+    }
+
+    void periodicTimerFiresOnDemand() {
+        QObject owner;
+        TPeriodicTimer timer(180000, &owner);
+        int ticks = 0;
+        QObject::connect(&timer, &TPeriodicTimer::Tick, &owner, [&] { ++ticks; });
+        timer.Start();
+        QVERIFY(timer.IsActive());
+        QCOMPARE(timer.Interval(), 180000);
+        timer.Fire();
+        timer.Fire();
+        QCOMPARE(ticks, 2);
+    }
+};
+
+QTEST_MAIN(TestPlatform)
+#include "tst_Platform.moc"
