@@ -83,6 +83,8 @@ private slots:
     void selection();
     void clickWithoutDragSelectsNothing();
     void pressClearsSelection();
+    void serverClosesDuringLoginWait();
+    void destroyWhileConnected();
     void realTelnetdLogin();
 };
 
@@ -286,6 +288,52 @@ void TestTelnetTerminal::pressClearsSelection() {
     QCOMPARE(terminal->SelectionRect().Top, -1);
     QTest::mouseRelease(terminal.get(), Qt::LeftButton, {}, QPoint(30, 30));
     QCOMPARE(terminal->SelectionRect().Top, -1);
+}
+
+// The login waits run the event loop inside OnSessionConnected; a server that talks and hangs
+// up meanwhile is shown and reported in order, and the sends after it fail quietly for keys
+// but raise for Send.
+void TestTelnetTerminal::serverClosesDuringLoginWait() {
+    TLoopbackPeer peer;
+    auto terminal = MakeTerminal();
+    TEvents events;
+    events.Attach(*terminal);
+    bool sendRaised = false;
+    terminal->OnSessionConnected = [&](TTelnetTerminal* t) {
+        events.log << QStringLiteral("connected %1").arg(t->Error());
+        QVERIFY(peer.WaitAccepted());
+        peer.Write("login: ");
+        peer.Close();
+        QVERIFY(QTest::qWaitFor([&] { return events.log.contains("closed 0"); }, 5000));
+        try {
+            t->Send(QStringLiteral("root\r"));
+        } catch (const ESocketException&) {
+            sendRaised = true;
+        }
+        QTest::keyClicks(t, "x");
+    };
+    terminal->SetHostName(QStringLiteral("127.0.0.1"));
+    terminal->SetPort(peer.PortText());
+    terminal->Connect();
+    QVERIFY(QTest::qWaitFor([&] { return events.log.size() >= 2; }, 5000));
+    QTest::qWait(0);
+    QCOMPARE(events.log, (QStringList{"connected 0", "closed 0"}));
+    QVERIFY(sendRaised);
+    QCOMPARE(Rows(*terminal).mid(0, 5), (QStringList{"Connecting to '127.0.0.1'", "Connected",
+                                                     "login:", "*** Server has closed ***", ""}));
+    QCOMPARE(terminal->Connection()->Socket()->State(), wsClosed);
+}
+
+void TestTelnetTerminal::destroyWhileConnected() {
+    TLoopbackPeer peer;
+    auto terminal = MakeTerminal();
+    TEvents events;
+    events.Attach(*terminal);
+    Open(*terminal, events, peer);
+    terminal.reset();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return peer.Client()->state() == QAbstractSocket::UnconnectedState; }, 5000));
+    QCOMPARE(events.log, QStringList{"connected 0"});
 }
 
 // The login sequence as the program runs it from OnSessionConnected: wait, user name and CR,
