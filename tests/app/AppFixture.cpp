@@ -44,8 +44,8 @@ QByteArray TAppFixture::ReadSettings() const {
 }
 
 TForm1& TAppFixture::Open() {
-    m_form = std::make_unique<TForm1>(TFormEnvironment{dialogs, shell, music, m_folder.path()},
-                                      InstallFeatures);
+    m_form = std::make_unique<TForm1>(
+        TFormEnvironment{dialogs, shell, *musicPlayer, m_folder.path()}, InstallFeatures);
     return *m_form;
 }
 

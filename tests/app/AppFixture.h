@@ -48,6 +48,7 @@ public:
     TScriptedDialogs dialogs;
     TRecordingShellLauncher shell;
     TRecordingMusicPlayer music;
+    TMusicPlayer* musicPlayer = &music; // the player the window gets
 
 private:
     QTemporaryDir m_folder;
