@@ -2,6 +2,12 @@
 
 #include "ftp/TcpConnection.h"
 
+namespace {
+
+constexpr qsizetype kDataChunkSize = 256 * 1024;
+
+} // namespace
+
 TFtpDataChannel::TFtpDataChannel(const QString& host, quint16 port,
                                  const TDataChannelSettings& settings)
     : m_settings(settings)
@@ -27,8 +33,10 @@ void TFtpDataChannel::Adopt(TSocketHandle handle) {
     io->ReadTimeout = m_settings.readTimeout;
     io->WorkTarget = m_settings.workTarget;
     io->AbortFlag = m_settings.abortFlag;
-    // Larger socket reads than the 32 KiB pieces handed on: fewer system calls per byte.
-    io->SocketReadSize = 256 * 1024;
+    // Larger socket reads than the 32 KiB pieces a download hands on, and larger pieces for
+    // uploads: fewer system calls per byte, and still a small fixed amount of memory.
+    io->SocketReadSize = kDataChunkSize;
+    io->SendBufferSize = kDataChunkSize;
     std::lock_guard lock(m_mutex);
     m_io = std::move(io);
 }

@@ -1,6 +1,7 @@
-// ftp_loopback_ceiling FILE: sends FILE once over a TCP connection on 127.0.0.1 to a reader
-// that discards it, and prints the seconds it took. It is the fastest any FTP client can move
-// those bytes over loopback: one read from the file and one send per buffer, nothing else.
+// ftp_loopback_ceiling FILE [SINK]: sends FILE once over a TCP connection on 127.0.0.1 to a
+// reader that discards it (or writes it to SINK, as an FTP server storing an upload does), and
+// prints the seconds it took. It is the fastest any FTP client can move those bytes over
+// loopback: one read from the file and one send per buffer, nothing else.
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -16,11 +17,16 @@ namespace {
 
 constexpr size_t kBufferSize = 1 << 20;
 
-void Discard(int listener) {
+void Receive(int listener, const char* sinkPath) {
     const int connection = accept(listener, nullptr, nullptr);
+    const int sink = sinkPath ? open(sinkPath, O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
     std::vector<char> buffer(kBufferSize);
-    while (recv(connection, buffer.data(), buffer.size(), 0) > 0) {
+    for (ssize_t got; (got = recv(connection, buffer.data(), buffer.size(), 0)) > 0;) {
+        if (sink >= 0 && write(sink, buffer.data(), size_t(got)) != got)
+            break;
     }
+    if (sink >= 0)
+        close(sink);
     close(connection);
 }
 
@@ -50,8 +56,8 @@ bool SendFile(const char* path, unsigned short port) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ftp_loopback_ceiling FILE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: ftp_loopback_ceiling FILE [SINK]\n");
         return 2;
     }
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
@@ -64,7 +70,7 @@ int main(int argc, char* argv[]) {
         getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return 1;
     const auto start = std::chrono::steady_clock::now();
-    std::thread reader(Discard, listener);
+    std::thread reader(Receive, listener, argc == 3 ? argv[2] : nullptr);
     const bool ok = SendFile(argv[1], ntohs(address.sin_port));
     reader.join();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
