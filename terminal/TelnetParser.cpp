@@ -3,14 +3,31 @@
 #include "terminal/TelnetCodes.h"
 #include "terminal/TelnetOptions.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 using namespace telnet;
 
 std::vector<TelnetAction> TTelnetParser::Feed(const char* data, int len) {
     std::vector<TelnetAction> out;
-    for (int i = 0; i < len; ++i)
-        ParseByte(static_cast<unsigned char>(data[i]), out);
+    int i = 0;
+    while (i < len) {
+        if (m_command || m_verb != 0 || m_inSubnegotiation) {
+            ParseByte(static_cast<unsigned char>(data[i++]), out);
+            continue;
+        }
+        // Plain data up to the next IAC is taken as one run.
+        const char* run = data + i;
+        const auto* iac = static_cast<const char*>(std::memchr(run, IAC, size_t(len - i)));
+        const int runLength = iac ? int(iac - run) : len - i;
+        AddData(run, runLength, out);
+        i += runLength;
+        if (i < len) {
+            m_command = true;
+            ++i;
+        }
+    }
     Flush(out);
     return out;
 }
@@ -104,9 +121,21 @@ void TTelnetParser::EndSubnegotiation(std::vector<TelnetAction>& out) {
 }
 
 void TTelnetParser::AddData(unsigned char b, std::vector<TelnetAction>& out) {
-    m_data.append(static_cast<char>(b));
-    if (m_data.size() >= DataBufferSize)
-        Flush(out);
+    const char c = static_cast<char>(b);
+    AddData(&c, 1, out);
+}
+
+void TTelnetParser::AddData(const char* bytes, int count, std::vector<TelnetAction>& out) {
+    while (count > 0) {
+        if (m_data.isEmpty())
+            m_data.reserve(DataBufferSize);
+        const int taken = std::min(count, DataBufferSize - int(m_data.size()));
+        m_data.append(bytes, taken);
+        bytes += taken;
+        count -= taken;
+        if (m_data.size() >= DataBufferSize)
+            Flush(out);
+    }
 }
 
 void TTelnetParser::Flush(std::vector<TelnetAction>& out) {

@@ -45,6 +45,7 @@ private:
     void Negotiate(unsigned char verb, unsigned char option, std::vector<TelnetAction>& out);
     void EndSubnegotiation(std::vector<TelnetAction>& out);
     void AddData(unsigned char b, std::vector<TelnetAction>& out);
+    void AddData(const char* bytes, int count, std::vector<TelnetAction>& out);
     void Flush(std::vector<TelnetAction>& out);
 
     bool m_command = false;   // the previous byte was IAC
