@@ -76,6 +76,8 @@ private slots:
     void openListAndSimpleCommands();
     void binaryTransfersAreExact_data();
     void binaryTransfersAreExact();
+    void dataChannelModes_data();
+    void dataChannelModes();
     void folderAndDeleteCommands_data();
     void folderAndDeleteCommands();
     void missingFileKeepsLocalCopy_data();
@@ -204,6 +206,51 @@ void TestFtpPeers::binaryTransfersAreExact() {
     QCOMPARE(ReadFile(target), payload);
     client.DeleteRemoteFile(QString::fromUtf8("/tmp/Börse bin.ts"));
     QVERIFY(!QFile::exists(peer.Root() + QString::fromUtf8("/tmp/Börse bin.ts")));
+    client.CloseSession();
+}
+
+void TestFtpPeers::dataChannelModes_data() {
+    QTest::addColumn<int>("peer");
+    QTest::addColumn<bool>("passive");
+    QTest::addColumn<bool>("extended");
+    for (const int peer : {int(pkPyftpdlib), int(pkVsftpd)}) {
+        const char* name = peer == pkVsftpd ? "vsftpd" : "pyftpdlib";
+        QTest::addRow("%s PORT", name) << peer << false << false;
+        QTest::addRow("%s EPSV", name) << peer << true << true;
+        QTest::addRow("%s EPRT", name) << peer << false << true;
+    }
+}
+
+void TestFtpPeers::dataChannelModes() {
+    QFETCH(bool, passive);
+    QFETCH(bool, extended);
+    TPeerServer& peer = Peer();
+    const QByteArray payload = BinaryPayload(200000);
+    const QString source = m_local.filePath("mode.bin");
+    {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(payload);
+    }
+    TFtpClient client;
+    client.SetTransferType(ftBinary);
+    client.UseExtensionDataPort = extended;
+    client.ListenTimeout = 20000;
+    client.UseMLIS = false; // so that a plain NLST is asked even of a server that has MLSD
+    Open(client, peer);
+    client.Passive = passive;
+    QCOMPARE(client.UsingExtendedDataPorts(), extended); // both announce EPRT and EPSV
+    client.UploadFile(source, "/tmp/mode.bin");
+    const QString target = m_local.filePath("mode-back.bin");
+    client.DownloadFile("/tmp/mode.bin", target);
+    QCOMPARE(ReadFile(target), payload);
+    client.ListDirectory(nullptr, "/tmp", false);
+    QCOMPARE(client.ListingFormat(), QStringLiteral("NLST"));
+    bool listed = false;
+    for (const auto& item : client.ListingItems())
+        listed |= item->ItemName.endsWith("mode.bin");
+    QVERIFY(listed);
+    client.DeleteRemoteFile("/tmp/mode.bin");
     client.CloseSession();
 }
 
