@@ -56,6 +56,7 @@ private slots:
     void downloadReportsProgress_data();
     void downloadReportsProgress();
     void downloadReplacesFileOnSuccess();
+    void secondOperationDuringTransferIsRefused();
     void failedDownloadKeepsOldFile_data();
     void failedDownloadKeepsOldFile();
     void downloadToSpecialFile();
@@ -126,6 +127,33 @@ void TestFtpTransfer::downloadReplacesFileOnSuccess() {
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lamedb"});
     client.CloseSession();
     QVERIFY(server.Finish());
+}
+
+void TestFtpTransfer::secondOperationDuringTransferIsRefused() {
+    // A progress handler that pumps events may start another command on the same session;
+    // the command is refused and the transfer goes on.
+    TFtpScript script;
+    PassiveRetr(PlainOpen(script), Payload(100000));
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    QStringList refusals;
+    client.OnWork = [&client, &refusals](TFtpClient*, TWorkMode, qint64) {
+        try {
+            client.SendNoop();
+        } catch (const EFtpBusy& error) {
+            refusals << error.message();
+        }
+    };
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    client.DownloadToStream("f", sink);
+    QCOMPARE(sink.data().size(), 100000);
+    QCOMPARE(refusals.size(), 4);
+    client.CloseSession();
+    QVERIFY(server.Finish());
+    QCOMPARE(server.Transcript(), kPlainOpenSent + "PASV\r\nRETR f\r\nQUIT\r\n");
 }
 
 void TestFtpTransfer::failedDownloadKeepsOldFile_data() {

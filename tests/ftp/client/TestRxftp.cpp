@@ -34,23 +34,50 @@ class TestRxftp : public QObject {
 
 private slots:
     void initTestCase();
+    void listsParsedEntries_data();
     void listsParsedEntries();
+    void transfersAndCommands_data();
     void transfersAndCommands();
     void failuresExitNonZero_data();
     void failuresExitNonZero();
 
 private:
+    void AddPeerRows();
+    const TPeerServer& Peer();
+
     std::unique_ptr<TPeerServer> m_server;
+    std::unique_ptr<TPeerServer> m_vsftpd;
     QTemporaryDir m_local;
 };
 
 void TestRxftp::initTestCase() {
     m_server = std::make_unique<TPeerServer>(pkPyftpdlib);
     QVERIFY2(m_server->IsRunning(), qPrintable(m_server->ErrorString()));
+    m_vsftpd = std::make_unique<TPeerServer>(pkVsftpd);
+    QVERIFY2(m_vsftpd->IsRunning(), qPrintable(m_vsftpd->ErrorString()));
+}
+
+void TestRxftp::AddPeerRows() {
+    QTest::addColumn<int>("peer");
+    QTest::newRow("pyftpdlib") << int(pkPyftpdlib);
+    QTest::newRow("vsftpd") << int(pkVsftpd);
+}
+
+const TPeerServer& TestRxftp::Peer() {
+    QFETCH(int, peer);
+    return peer == pkVsftpd ? *m_vsftpd : *m_server;
+}
+
+void TestRxftp::listsParsedEntries_data() {
+    AddPeerRows();
+}
+
+void TestRxftp::transfersAndCommands_data() {
+    AddPeerRows();
 }
 
 void TestRxftp::listsParsedEntries() {
-    const TRun run = Rxftp(*m_server, {"cd", "/etc", "ls", "enigma2"});
+    const TRun run = Rxftp(Peer(), {"cd", "/etc", "ls", "enigma2"});
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     QVERIFY2(lines.contains("file\t270\tlamedb") || lines.filter("\tlamedb").size() == 1,
@@ -62,6 +89,7 @@ void TestRxftp::listsParsedEntries() {
 }
 
 void TestRxftp::transfersAndCommands() {
+    const TPeerServer& server = Peer();
     const QString local = m_local.filePath("clip.ts");
     QFile file(local);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -69,19 +97,19 @@ void TestRxftp::transfersAndCommands() {
     file.write(payload);
     file.close();
 
-    QCOMPARE(Rxftp(*m_server, {"mkdir", "/tmp/rx"}).exitCode, 0);
-    const TRun put = Rxftp(*m_server, {"put", local, "/tmp/rx/clip.ts"});
+    QCOMPARE(Rxftp(server, {"mkdir", "/tmp/rx"}).exitCode, 0);
+    const TRun put = Rxftp(server, {"put", local, "/tmp/rx/clip.ts"});
     QCOMPARE(put.exitCode, 0);
     QVERIFY2(put.err.contains("300000"), qPrintable(put.err)); // progress on stderr
-    const TRun size = Rxftp(*m_server, {"size", "/tmp/rx/clip.ts"});
+    const TRun size = Rxftp(server, {"size", "/tmp/rx/clip.ts"});
     QCOMPARE(size.out.trimmed(), QStringLiteral("300000"));
     const QString back = m_local.filePath("back.ts");
-    QCOMPARE(Rxftp(*m_server, {"cd", "/tmp/rx", "get", "clip.ts", back}).exitCode, 0);
+    QCOMPARE(Rxftp(server, {"cd", "/tmp/rx", "get", "clip.ts", back}).exitCode, 0);
     QFile fetched(back);
     QVERIFY(fetched.open(QIODevice::ReadOnly));
     QCOMPARE(fetched.readAll(), payload);
-    QCOMPARE(Rxftp(*m_server, {"rm", "/tmp/rx/clip.ts"}).exitCode, 0);
-    QVERIFY(!QFile::exists(m_server->Root() + "/tmp/rx/clip.ts"));
+    QCOMPARE(Rxftp(server, {"rm", "/tmp/rx/clip.ts"}).exitCode, 0);
+    QVERIFY(!QFile::exists(server.Root() + "/tmp/rx/clip.ts"));
 }
 
 void TestRxftp::failuresExitNonZero_data() {
