@@ -29,7 +29,7 @@ THddPanel::THddPanel(TForm1& form)
                          FormGeometry::TerminalHeight(12)};
     terminal.rows = 12;
     terminal.backRows = 0;
-    terminal.greenBackground = false;
+    terminal.backColor = vtsWhite;
     terminal.localEcho = true;
     terminal.autoLF = true;
     terminal.autoCR = true;

@@ -30,7 +30,7 @@ TIpkPanel::TIpkPanel(TForm1& form)
                          FormGeometry::TerminalHeight(15)};
     terminal.rows = 15;
     terminal.backRows = 20;
-    terminal.greenBackground = true;
+    terminal.backColor = vtsGreen;
     terminal.localEcho = true;
     terminal.autoLF = true;
     terminal.autoCR = true;

@@ -19,6 +19,6 @@ TTelnetPanel::TTelnetPanel(TForm1& form)
                          FormGeometry::TerminalHeight(20)};
     terminal.rows = 20;
     terminal.backRows = 20;
-    terminal.greenBackground = true;
+    terminal.backColor = vtsGreen;
     CreateTelnetTerminal(terminal, group);
 }
