@@ -5,6 +5,13 @@
 #include "ftp/FtpReplyReader.h"
 #include "ftp/SocketIO.h"
 
+namespace {
+
+// How long CloseSession waits for the reply to QUIT.
+constexpr int kQuitReplyWaitMs = 10;
+
+} // namespace
+
 TFtpClient::TFtpClient()
     : OnWorkBegin(m_progress.OnWorkBegin)
     , OnWork(m_progress.OnWork)
@@ -77,14 +84,14 @@ void TFtpClient::SetTransferType(TFtpTransferType type) {
 void TFtpClient::CloseSession() {
     if (!m_io)
         return;
-    if (m_io->Connected()) {
-        try {
+    try {
+        if (m_io->Connected()) {
             m_io->WriteLn(QStringLiteral("QUIT"));
-            if (m_io->Connected() && m_io->WaitReadable(10))
+            if (m_io->Connected() && m_io->WaitReadable(kQuitReplyWaitMs))
                 ReadReply();
-        } catch (const ENetException&) {
-            // The peer went away first; the socket is closed below all the same.
         }
+    } catch (const ENetException&) {
+        // The peer went away first; the socket is closed below all the same.
     }
     if (m_io->IsOpen()) {
         Status(hsDisconnecting, QStringLiteral("Disconnecting."));

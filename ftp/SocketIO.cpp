@@ -18,6 +18,9 @@ constexpr int kSendFlags = MSG_NOSIGNAL;
 constexpr int kSendFlags = 0;
 #endif
 
+// Connected() reads ahead only while less than this is waiting unread.
+constexpr qsizetype kMaxUnreadInput = 1024 * 1024;
+
 void WriteToStream(QIODevice& destination, const char* data, qsizetype size) {
     while (size > 0) {
         const qint64 written = destination.write(data, size);
@@ -46,10 +49,12 @@ bool TSocketIO::IsOpen() const {
 bool TSocketIO::Connected() {
     if (!IsOpen())
         return false;
-    // Pick up a close the peer made since the last read, without blocking.
-    if (!m_peerClosed && WaitSocket(m_handle, 0)) {
+    // Pick up a close the peer made since the last read, without blocking. Input nobody
+    // consumes is not read any further, so polling never grows the buffer without end.
+    if (!m_peerClosed && m_input.size() < kMaxUnreadInput) {
         try {
-            ReadFromSocket(0);
+            if (WaitSocket(m_handle, 0))
+                ReadFromSocket(0);
         } catch (const ENetException&) {
             return !m_input.isEmpty();
         }

@@ -10,6 +10,7 @@ vexo_library(vexo_ftp
         ${CMAKE_CURRENT_LIST_DIR}/FtpCommands.cpp
         ${CMAKE_CURRENT_LIST_DIR}/FtpDataAddress.cpp
         ${CMAKE_CURRENT_LIST_DIR}/FtpDataChannel.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/FtpDataChannelSetup.cpp
         ${CMAKE_CURRENT_LIST_DIR}/FtpFeatures.cpp
         ${CMAKE_CURRENT_LIST_DIR}/FtpFileTransfer.cpp
         ${CMAKE_CURRENT_LIST_DIR}/FtpLogin.cpp
