@@ -60,6 +60,8 @@ private slots:
     void failedDownloadKeepsOldFile_data();
     void failedDownloadKeepsOldFile();
     void downloadToSpecialFile();
+    void downloadThroughSymbolicLink();
+    void unwritableTargetFailsBeforeAnyCommand();
     void existingFileWithoutOverwrite();
     void uploadReportsProgress();
     void uploadFailures_data();
@@ -145,12 +147,14 @@ void TestFtpTransfer::secondOperationDuringTransferIsRefused() {
         } catch (const EFtpBusy& error) {
             refusals << error.message();
         }
+        client.SetTransferType(ftBinary); // ignored while the data channel exists
     };
     QBuffer sink;
     sink.open(QIODevice::WriteOnly);
     client.DownloadToStream("f", sink);
     QCOMPARE(sink.data().size(), 100000);
     QCOMPARE(refusals.size(), 4);
+    QCOMPARE(client.TransferType(), ftASCII);
     client.CloseSession();
     QVERIFY(server.Finish());
     QCOMPARE(server.Transcript(), kPlainOpenSent + "PASV\r\nRETR f\r\nQUIT\r\n");
@@ -226,6 +230,41 @@ void TestFtpTransfer::downloadToSpecialFile() {
     QVERIFY(QFileInfo("/dev/null").exists() && !QFileInfo("/dev/null").isFile());
     client.CloseSession();
     QVERIFY(server.Finish());
+}
+
+void TestFtpTransfer::downloadThroughSymbolicLink() {
+    // The file the link points at is replaced; the link stays a link.
+    QTemporaryDir dir;
+    const QString real = dir.filePath("real.cfg");
+    const QString link = dir.filePath("link.cfg");
+    WriteFile(real, "old");
+    QVERIFY(QFile::link(real, link));
+    TFtpScript script;
+    PassiveRetr(PlainOpen(script), "new contents");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    client.DownloadFile("/etc/x.cfg", link);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadFile(real), QByteArray("new contents"));
+    client.CloseSession();
+    QVERIFY(server.Finish());
+}
+
+void TestFtpTransfer::unwritableTargetFailsBeforeAnyCommand() {
+    TFtpScript script;
+    PlainOpen(script);
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    QVERIFY_THROWS_EXCEPTION(EFileStreamError,
+                             client.DownloadFile("/etc/x.cfg", "/no/such/folder/x.cfg"));
+    QVERIFY_THROWS_EXCEPTION(EFileStreamError, client.UploadFile("/no/such/file.ts", "/tmp/a"));
+    client.CloseSession();
+    QVERIFY(server.Finish());
+    QCOMPARE(server.Transcript(), kPlainOpenSent + "QUIT\r\n");
 }
 
 void TestFtpTransfer::existingFileWithoutOverwrite() {
