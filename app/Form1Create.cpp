@@ -54,12 +54,10 @@ void TForm1::FormCreate() {
     setWindowTitle(m_productTitle + QStringLiteral(" - ") + m_versionText);
 
     ShowPanel(NetworkPanel);
-    Edit1->setMaxLength(15);
-    for (QLineEdit* port : {Edit2, Edit4, Edit5, Edit6})
-        port->setMaxLength(4);
-    InstallKeyFilter(Edit1, TKeyFilterKind::kfIpAddress);
+    InstallKeyFilter(Edit1, TKeyFilterKind::kfIpAddress, 15);
+    InstallKeyFilter(Edit2, TKeyFilterKind::kfAnything, 4);
     for (QLineEdit* port : {Edit4, Edit5, Edit6})
-        InstallKeyFilter(port, TKeyFilterKind::kfPort);
+        InstallKeyFilter(port, TKeyFilterKind::kfPort, 4);
 
     SetControlPanelEnabled(false);
     Control<QPushButton>(QStringLiteral("Button18"))->setEnabled(false);

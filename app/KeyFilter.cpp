@@ -30,15 +30,17 @@ std::optional<QChar> TypedCharacter(const QKeyEvent& event) {
 
 class TKeyFilterObject : public QObject {
 public:
-    TKeyFilterObject(TKeyFilterKind kind, QObject* parent)
-        : QObject(parent)
-        , m_kind(kind) {}
+    TKeyFilterObject(TKeyFilterKind kind, int maxLength, QLineEdit* field)
+        : QObject(field)
+        , m_kind(kind)
+        , m_maxLength(maxLength)
+        , m_field(field) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             const std::optional<QChar> typed = TypedCharacter(*static_cast<QKeyEvent*>(event));
-            if (typed && !KeyFilterAccepts(m_kind, *typed))
+            if (typed && (!KeyFilterAccepts(m_kind, *typed) || WouldExceedLimit(*typed)))
                 return true;
         }
         // Shortcut overrides would let the field's own shortcuts (paste, undo) act on keys
@@ -54,13 +56,24 @@ protected:
     }
 
 private:
+    // A printable character typed into a full field (not replacing a selection).
+    bool WouldExceedLimit(QChar typed) const {
+        if (m_maxLength <= 0 || typed.unicode() < 32)
+            return false;
+        return m_field->text().size() - m_field->selectedText().size() >= m_maxLength;
+    }
+
     TKeyFilterKind m_kind;
+    int m_maxLength;
+    QLineEdit* m_field;
 };
 
 } // namespace
 
 bool KeyFilterAccepts(TKeyFilterKind kind, QChar typed) {
     switch (kind) {
+    case TKeyFilterKind::kfAnything:
+        return true;
     case TKeyFilterKind::kfIpAddress:
         return typed == QChar(kBackspace) || typed == u'.' || IsDigit(typed);
     case TKeyFilterKind::kfPort:
@@ -71,6 +84,7 @@ bool KeyFilterAccepts(TKeyFilterKind kind, QChar typed) {
     return false;
 }
 
-void InstallKeyFilter(QLineEdit* field, TKeyFilterKind kind) {
-    field->installEventFilter(new TKeyFilterObject(kind, field));
+void InstallKeyFilter(QLineEdit* field, TKeyFilterKind kind, int maxLength) {
+    field->installEventFilter(new TKeyFilterObject(kind, maxLength, field));
+    field->setProperty("MaxLength", maxLength);
 }

@@ -1,9 +1,9 @@
 // Connect and the keep-alive against real FTP servers on 127.0.0.1 (pyftpdlib and vsftpd).
 
 #include "AppFixture.h"
-#include "LowPortPeer.h"
 #include "app/platform/PeriodicTimer.h"
 #include "ftp/FtpClient.h"
+#include "support/PeerServer.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -153,7 +153,7 @@ private slots:
 
 private:
     void StartPeer(TPeerKind kind) {
-        m_peer = std::make_unique<TLowPortPeer>(kind);
+        m_peer = std::make_unique<TPeerServer>(kind);
         QVERIFY2(m_peer->IsRunning(), qPrintable(m_peer->ErrorString()));
     }
 
@@ -165,7 +165,7 @@ private:
         return m_app->Open();
     }
 
-    std::unique_ptr<TLowPortPeer> m_peer;
+    std::unique_ptr<TPeerServer> m_peer;
     std::unique_ptr<TAppFixture> m_app;
 };
 

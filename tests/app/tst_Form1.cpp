@@ -67,7 +67,7 @@ private slots:
             auto* edit = m_app->Control<QLineEdit>(QString("Edit%1").arg(i + 1));
             QCOMPARE(edit->text(), expected[i]);
             QVERIFY(edit->isEnabled());
-            QCOMPARE(edit->maxLength(), i == 0 ? 15 : i == 2 ? 32767 : 4);
+            QCOMPARE(edit->property("MaxLength").toInt(), i == 0 ? 15 : i == 2 ? 0 : 4);
         }
         for (const char* name : {"Label7", "Label8", "Label12", "Label14"})
             QVERIFY(m_app->Control<QLabel>(name)->text().isEmpty());
@@ -77,6 +77,15 @@ private slots:
         QVERIFY(timer && timer->IsActive());
         QCOMPARE(timer->Interval(), 180000);
         QVERIFY(m_app->dialogs.Records().isEmpty());
+    }
+
+    // The maximum length limits typing only: a five-digit port from the file stays whole.
+    void longTextsFromTheFileStayWhole() {
+        m_app->WriteSettings("192.168.100.200\r\nadministrator\r\n\r\n40021\r\n40023\r\n8080\r\n");
+        m_app->Open();
+        QCOMPARE(m_app->Control<QLineEdit>("Edit2")->text(), QString("administrator"));
+        QCOMPARE(m_app->Control<QLineEdit>("Edit5")->text(), QString("40021"));
+        QCOMPARE(m_app->Control<QLineEdit>("Edit6")->text(), QString("40023"));
     }
 
     void writeBackAtClose() {
