@@ -506,8 +506,8 @@ void TestFtpTransfer::abortFromProgressHandler() {
         .PassiveListen()
         .Reply("227 Entering Passive Mode ({PASV})\r\n")
         .Reply("150 sending\r\n")
-        .DataSendOpen(Payload(100000))
-        .Expect() // ABOR
+        .DataSendOpen(Payload(65536)) // small enough to sit in the socket buffers whole
+        .Expect()                     // ABOR
         .DataClose()
         .Send("426 Failure writing network stream.\r\n226 ABOR successful.\r\n")
         .Reply("200 NOOP ok.\r\n");
