@@ -8,25 +8,26 @@
 
 namespace {
 
-// A listing larger than this is refused rather than held in memory.
-constexpr qint64 kMaxListingBytes = 64 * 1024 * 1024;
-
 // The listing's bytes in memory, with a cap.
 class TListingBuffer : public QIODevice {
 public:
-    TListingBuffer() { open(QIODevice::WriteOnly); }
+    explicit TListingBuffer(qint64 maxSize)
+        : m_maxSize(maxSize) {
+        open(QIODevice::WriteOnly);
+    }
     const QByteArray& Bytes() const { return m_bytes; }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 size) override {
-        if (m_bytes.size() + size > kMaxListingBytes)
+        if (m_bytes.size() + size > m_maxSize)
             throw EFtpListingTooLarge();
         m_bytes.append(data, size);
         return size;
     }
 
 private:
+    qint64 m_maxSize;
     QByteArray m_bytes;
 };
 
@@ -55,7 +56,7 @@ void TFtpClient::ListDirectory(QStringList* destination, const QString& specifie
 }
 
 void TFtpClient::ReceiveListing(const QString& command, bool details, bool machineListing) {
-    TListingBuffer buffer;
+    TListingBuffer buffer(MaxListingSize);
     ReceiveData(command, buffer, false);
     m_parsedListing.reset();
     m_rawListing.SetText(DecodeText(buffer.Bytes(), IO().Encoding), details, machineListing);

@@ -72,4 +72,7 @@ struct TFtpSettings {
     int ConnectTimeout = 0;
     // Query the features after login.
     bool AutoFeatures = true;
+    // A listing larger than this many bytes is refused (EFtpListingTooLarge) instead of being
+    // held in memory.
+    qint64 MaxListingSize = 64 * 1024 * 1024;
 };

@@ -78,6 +78,7 @@ private slots:
     void listingInBinaryTypeSwitchesToAscii_data();
     void listingInBinaryTypeSwitchesToAscii();
     void machineListingWhenAnnounced();
+    void oversizedListingIsRefused();
     void listingNamesKeepTheirBytes_data();
     void listingNamesKeepTheirBytes();
 };
@@ -646,6 +647,21 @@ void TestFtpTransfer::machineListingWhenAnnounced() {
     QCOMPARE(server.Transcript(),
              QByteArray("USER user\r\nPASS secret\r\nFEAT\r\nTYPE A\r\nSYST\r\n"
                         "TYPE A\r\nPASV\r\nMLSD /media\r\nQUIT\r\n"));
+}
+
+void TestFtpTransfer::oversizedListingIsRefused() {
+    TFtpScript script;
+    PassiveRetr(PlainOpen(script), QByteArray(5000, 'x')).Reply("200 NOOP ok.\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.MaxListingSize = 1000;
+    client.OpenSession();
+    QVERIFY_THROWS_EXCEPTION(EFtpListingTooLarge, client.ListDirectory());
+    QCOMPARE(client.RawListing(), QStringList()); // nothing of it kept
+    client.SendNoop();                            // the closing reply was read: still in step
+    client.CloseSession();
+    QVERIFY(server.Finish());
 }
 
 void TestFtpTransfer::listingNamesKeepTheirBytes_data() {
