@@ -58,12 +58,16 @@ public:
     qint64 RemoteFileSize(const QString& path);
     void SendNoop();
 
-    // Command routine.
+    // Command routine. While a transfer's data are moving (a progress handler calling back),
+    // commands are refused with EFtpBusy.
     int SendCommand(const QString& command, const TReplyCodes& accepted = {});
     int ReadReply(const TReplyCodes& accepted = {});
     void CheckReplyCode(int code, const TReplyCodes& accepted) const;
 
-    // Transfers.
+    // Transfers. A download replacing (or creating) a regular file writes a temporary file
+    // beside it and renames it over the target only once the closing reply accepted the
+    // transfer, so a failed or aborted download leaves the old file as it was; devices and
+    // pipes are written straight through, and resume appends to the file itself.
     void DownloadFile(const QString& remotePath, const QString& localPath, bool canOverwrite = true,
                       bool resume = false);
     void DownloadToStream(const QString& remotePath, QIODevice& destination, bool resume = false);
