@@ -76,6 +76,10 @@ std::optional<TRxftpArguments> ParseRxftpArguments(const QStringList& args, QStr
     qsizetype at = 0;
     for (; at < args.size() && args[at].startsWith(QLatin1String("--")); ++at) {
         const QString& option = args[at];
+        if (option == QLatin1String("--help")) {
+            parsed.help = true;
+            return parsed;
+        }
         if (option == QLatin1String("--active")) {
             parsed.active = true;
         } else if (option == QLatin1String("--ascii")) {

@@ -13,6 +13,7 @@ struct TRxftpCommand {
 };
 
 struct TRxftpArguments {
+    bool help = false; // --help: print the usage and stop
     QString user = QStringLiteral("anonymous");
     QString password;
     bool active = false;

@@ -56,5 +56,9 @@ int main(int argc, char* argv[]) {
         std::fputs(qPrintable(RxftpUsage()), stderr);
         return 2;
     }
+    if (args->help) {
+        std::fputs(qPrintable(RxftpUsage()), stdout);
+        return 0;
+    }
     return Run(*args);
 }

@@ -1,6 +1,7 @@
 // The small parts of the session: data-port replies, progress counting, one-time passwords,
 // FEAT reading, text encodings, and line reading off a real socket.
 
+#include "ftp/ByteQueue.h"
 #include "ftp/FtpDataAddress.h"
 #include "ftp/FtpExceptions.h"
 #include "ftp/FtpFeatures.h"
@@ -57,6 +58,8 @@ class TestFtpPieces : public QObject {
     Q_OBJECT
 
 private slots:
+    void byteQueueKeepsOrder_data();
+    void byteQueueKeepsOrder();
     void pasvReply_data();
     void pasvReply();
     void pasvReplyErrors_data();
@@ -83,6 +86,42 @@ private slots:
     void lineLengthIsCapped();
     void peerCloseIsGraceful();
 };
+
+void TestFtpPieces::byteQueueKeepsOrder_data() {
+    // Operations: "+N" appends N counted bytes, "-N" takes N from the front.
+    QTest::addColumn<QStringList>("operations");
+    QTest::newRow("append and take") << QStringList{"+10", "-4", "+3", "-9"};
+    QTest::newRow("growth past the first block") << QStringList{"+40000", "+300000", "-340000"};
+    QTest::newRow("compaction with a tail left")
+        << QStringList{"+300000", "-299990", "+300000", "-5", "+100000", "-400005"};
+    QTest::newRow("take more than held") << QStringList{"+5", "-8", "+2", "-2"};
+}
+
+void TestFtpPieces::byteQueueKeepsOrder() {
+    QFETCH(QStringList, operations);
+    TByteQueue queue;
+    QByteArray model; // what the queue must hold
+    int counter = 0;
+    for (const QString& operation : operations) {
+        const int count = operation.mid(1).toInt();
+        if (operation.startsWith('+')) {
+            QByteArray bytes(count, Qt::Uninitialized);
+            for (char& byte : bytes)
+                byte = char(counter++ % 251);
+            queue.append(bytes.constData(), bytes.size());
+            model += bytes;
+        } else {
+            QCOMPARE(queue.take(count), model.left(count));
+            model.remove(0, std::min<qsizetype>(count, model.size()));
+        }
+        QCOMPARE(queue.size(), model.size());
+        QCOMPARE(QByteArray(queue.data(), queue.size()), model);
+    }
+    queue.append("ab\ncd\n", 6);
+    QCOMPARE(queue.indexOf('\n'), model.size() + 2);
+    QCOMPARE(queue.indexOf('\n', model.size() + 3), model.size() + 5);
+    QCOMPARE(queue.indexOf('\n', model.size() + 6), -1);
+}
 
 void TestFtpPieces::pasvReply_data() {
     QTest::addColumn<QString>("line");
