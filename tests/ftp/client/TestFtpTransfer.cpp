@@ -69,6 +69,7 @@ private slots:
     void uploadNames_data();
     void uploadNames();
     void pasvWithoutParentheses();
+    void closingReplyAlreadyBuffered();
     void activeMode();
     void activeModeAcceptTimesOut();
     void extendedPassive_data();
@@ -404,6 +405,29 @@ void TestFtpTransfer::pasvWithoutParentheses() {
     sink.open(QIODevice::WriteOnly);
     client.DownloadToStream("f", sink);
     QCOMPARE(sink.data(), QByteArray("abc"));
+    client.CloseSession();
+    QVERIFY(server.Finish());
+}
+
+void TestFtpTransfer::closingReplyAlreadyBuffered() {
+    // The preliminary and the closing reply arrive in one read, before the data.
+    TFtpScript script;
+    PlainOpen(script)
+        .PassiveListen()
+        .Reply("227 Entering Passive Mode ({PASV})\r\n")
+        .Reply("150 go\r\n226 done\r\n")
+        .DataSend("payload")
+        .Reply("200 NOOP ok.\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    client.DownloadToStream("f", sink);
+    QCOMPARE(sink.data(), QByteArray("payload"));
+    QCOMPARE(client.LastReply().NumericCode(), 226);
+    client.SendNoop();
     client.CloseSession();
     QVERIFY(server.Finish());
 }
