@@ -5,6 +5,7 @@
 #include "ftp/FtpClient.h"
 #include "support/PeerServer.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -69,6 +70,7 @@ private slots:
         QCOMPARE(form.SavedTelnetPort(), QString("23"));
         QCOMPARE(form.SavedWebControlPort(), QString("80"));
         QVERIFY(m_app->dialogs.Records().isEmpty());
+        SaveScreenshot(form, QTest::currentDataTag());
 
         m_app->Close(); // every session says QUIT
         QTRY_COMPARE(m_peer->FtpCommandCount("QUIT"), 4);
@@ -152,6 +154,16 @@ private slots:
     }
 
 private:
+    // The connected window, for a look by eye (build folder, screenshots/).
+    static void SaveScreenshot(TForm1& form, const QString& tag) {
+        const QString folder = qEnvironmentVariable("VEXO_BINARY_DIR", QDir::currentPath()) +
+                               QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.grab().save(folder + QStringLiteral("/main-connected-%1.png").arg(tag)));
+    }
+
     void StartPeer(TPeerKind kind) {
         m_peer = std::make_unique<TPeerServer>(kind);
         QVERIFY2(m_peer->IsRunning(), qPrintable(m_peer->ErrorString()));
