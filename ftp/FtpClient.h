@@ -114,6 +114,9 @@ private:
     void SendTransferType();
     void DropConnection(bool sayQuit);
 
+    // Simple commands (FtpCommands.cpp).
+    qint64 AskSize(const QString& path);
+
     // Listings (FtpClientListing.cpp).
     void ReceiveListing(const QString& command, bool details, bool machineListing);
 

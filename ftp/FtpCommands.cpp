@@ -8,6 +8,12 @@ constexpr int kCommandOk = 200;
 constexpr int kFileStatus = 213;
 constexpr int kFileActionOk = 250;
 constexpr int kPathCreated = 257;
+constexpr int kFileUnavailable = 550;
+
+bool RefusedForAsciiType(const TFtpReply& reply) {
+    return reply.NumericCode() == kFileUnavailable &&
+           reply.JoinedText().contains(QLatin1String("ASCII"), Qt::CaseInsensitive);
+}
 
 } // namespace
 
@@ -24,6 +30,18 @@ void TFtpClient::DeleteRemoteFile(const QString& path) {
 }
 
 qint64 TFtpClient::RemoteFileSize(const QString& path) {
+    qint64 size = AskSize(path);
+    if (size < 0 && m_transferType == ftASCII && RefusedForAsciiType(m_lastReply)) {
+        // Some servers give sizes in image type only ("550 SIZE not allowed in ASCII mode"):
+        // ask again in image type rather than report an existing file as missing.
+        SetTransferType(ftBinary);
+        size = AskSize(path);
+        SetTransferType(ftASCII);
+    }
+    return size;
+}
+
+qint64 TFtpClient::AskSize(const QString& path) {
     if (SendCommand(QStringLiteral("SIZE ") + path) != kFileStatus)
         return -1;
     QString text = m_lastReply.Text().join(QStringLiteral("\r\n")).trimmed();

@@ -162,7 +162,10 @@ void TestFtpPeers::openListAndSimpleCommands() {
     QVERIFY(sawUmlaut);
     QVERIFY(sawLink);
 
+    // In ASCII type too: one of the servers gives sizes only in image type.
     const QString lamedb = peer.Root() + "/etc/enigma2/lamedb";
+    QCOMPARE(client.RemoteFileSize("/etc/enigma2/lamedb"), QFileInfo(lamedb).size());
+    QCOMPARE(client.TransferType(), ftASCII);
     client.SetTransferType(ftBinary);
     QCOMPARE(client.RemoteFileSize("/etc/enigma2/lamedb"), QFileInfo(lamedb).size());
     QCOMPARE(

@@ -29,6 +29,7 @@ private slots:
     void repliesArriveInPieces();
     void simpleCommands_data();
     void simpleCommands();
+    void sizeRefusedInAsciiTypeIsAskedInImageType();
     void refusedReplyCarriesCodeAndText();
     void transferTypeSwitch();
     void commandsWithoutConnection();
@@ -295,6 +296,26 @@ void TestFtpSession::simpleCommands() {
     client.CloseSession();
     QVERIFY(server.Finish());
     QCOMPARE(server.Transcript(), kPlainOpenSent + sent + "QUIT\r\n");
+}
+
+void TestFtpSession::sizeRefusedInAsciiTypeIsAskedInImageType() {
+    TFtpScript script;
+    PlainOpen(script)
+        .Reply("550 SIZE not allowed in ASCII mode.\r\n")
+        .Reply("200 Type set to: Binary.\r\n")
+        .Reply("213 1234\r\n")
+        .Reply("200 Type set to: ASCII.\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    QCOMPARE(client.RemoteFileSize("/etc/CCcam.cfg"), 1234);
+    QCOMPARE(client.TransferType(), ftASCII);
+    client.CloseSession();
+    QVERIFY(server.Finish());
+    QCOMPARE(server.Transcript(), kPlainOpenSent +
+                                      "SIZE /etc/CCcam.cfg\r\nTYPE I\r\nSIZE /etc/CCcam.cfg\r\n"
+                                      "TYPE A\r\nQUIT\r\n");
 }
 
 void TestFtpSession::refusedReplyCarriesCodeAndText() {
