@@ -75,6 +75,7 @@ private slots:
     void extendedPassive_data();
     void extendedPassive();
     void abortFromProgressHandler();
+    void abortUpload();
     void resumeAppendsToPartialFile();
     void listingInBinaryTypeSwitchesToAscii_data();
     void listingInBinaryTypeSwitchesToAscii();
@@ -557,6 +558,40 @@ void TestFtpTransfer::abortFromProgressHandler() {
     QVERIFY(server.Finish());
     QCOMPARE(server.Transcript(),
              kPlainOpenSent + "PASV\r\nRETR /media/hdd/movie/movie.ts\r\nABOR\r\nNOOP\r\nQUIT\r\n");
+}
+
+void TestFtpTransfer::abortUpload() {
+    QTemporaryDir dir;
+    const QString source = dir.filePath("big.ts");
+    WriteFile(source, Payload(8 * 1024 * 1024));
+    TFtpScript script;
+    PlainOpen(script)
+        .PassiveListen()
+        .Reply("227 Entering Passive Mode ({PASV})\r\n")
+        .Reply("150 Ok to send data.\r\n")
+        .Expect() // ABOR
+        .DataClose()
+        .Send("426 Failure reading network stream.\r\n226 ABOR successful.\r\n")
+        .Reply("200 NOOP ok.\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    TEventLog log;
+    log.Attach(client);
+    int works = 0;
+    client.OnWork = [&client, &works](TFtpClient*, TWorkMode, qint64) {
+        if (++works == 1)
+            client.AbortTransfer();
+    };
+    client.UploadFile(source, "/media/hdd/movie/big.ts");
+    QCOMPARE(works, 1);
+    QCOMPARE(log.status.last(), QStringLiteral("Transfer aborted"));
+    client.SendNoop();
+    client.CloseSession();
+    QVERIFY(server.Finish());
+    QCOMPARE(server.Transcript(),
+             kPlainOpenSent + "PASV\r\nSTOR /media/hdd/movie/big.ts\r\nABOR\r\nNOOP\r\nQUIT\r\n");
 }
 
 void TestFtpTransfer::resumeAppendsToPartialFile() {
