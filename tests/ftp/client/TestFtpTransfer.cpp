@@ -7,8 +7,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <thread>
 
 namespace {
 
@@ -76,6 +78,7 @@ private slots:
     void extendedPassive();
     void abortFromProgressHandler();
     void abortUpload();
+    void abortFromAnotherThread();
     void resumeAppendsToPartialFile();
     void listingInBinaryTypeSwitchesToAscii_data();
     void listingInBinaryTypeSwitchesToAscii();
@@ -592,6 +595,38 @@ void TestFtpTransfer::abortUpload() {
     QVERIFY(server.Finish());
     QCOMPARE(server.Transcript(),
              kPlainOpenSent + "PASV\r\nSTOR /media/hdd/movie/big.ts\r\nABOR\r\nNOOP\r\nQUIT\r\n");
+}
+
+void TestFtpTransfer::abortFromAnotherThread() {
+    // The download blocks waiting for data the server holds back; another thread aborts it.
+    TFtpScript script;
+    PlainOpen(script)
+        .PassiveListen()
+        .Reply("227 Entering Passive Mode ({PASV})\r\n")
+        .Reply("150 sending\r\n")
+        .DataSendOpen(Payload(40000)) // one 32 KiB piece, then silence
+        .Expect()                     // ABOR
+        .DataClose()
+        .Send("426 Connection closed; transfer aborted.\r\n226 ABOR successful.\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    QSemaphore firstPiece;
+    client.OnWork = [&firstPiece](TFtpClient*, TWorkMode, qint64) { firstPiece.release(); };
+    std::thread aborter([&] {
+        firstPiece.acquire();
+        client.AbortTransfer();
+    });
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    client.DownloadToStream("/media/hdd/movie/live.ts", sink);
+    aborter.join();
+    QCOMPARE(sink.data().size(), 32768);
+    client.CloseSession();
+    QVERIFY(server.Finish());
+    QCOMPARE(server.Transcript(),
+             kPlainOpenSent + "PASV\r\nRETR /media/hdd/movie/live.ts\r\nABOR\r\nQUIT\r\n");
 }
 
 void TestFtpTransfer::resumeAppendsToPartialFile() {
