@@ -7,6 +7,7 @@
 #include "ftp/FtpClient.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -97,6 +98,16 @@ void TForm1::SetPanelHooks(const QString& panelName, std::function<void()> befor
 
 void TForm1::OnClick(QAbstractButton* button, std::function<void()> handler) {
     connect(button, &QAbstractButton::clicked, this, Guarded(m_dialogs, std::move(handler)));
+}
+
+// Closing the main window ends the program: its own windows (the About window) close with it,
+// so none keeps the program running.
+void TForm1::closeEvent(QCloseEvent* event) {
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow())
+            child->close();
+    }
+    QWidget::closeEvent(event);
 }
 
 void TForm1::ProcessMessages() {

@@ -113,6 +113,9 @@ public:
     void Button12Click(); // Connect
     void TimerTimer();    // keep-alive tick
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     struct TShowButton;
 

@@ -7,6 +7,7 @@
 #include "resources/Tune.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 #include <atomic>
@@ -85,6 +86,16 @@ private slots:
         m_app->Control<QPushButton>("Button17")->click();
         QCOMPARE(m_app->Form().VisiblePanel(), m_app->Control<QWidget>("ChannelPanel"));
         QVERIFY(MusicPlaying());
+    }
+
+    // Closing the main window closes the About window with it, so no window is left to keep
+    // the program running.
+    void closingTheMainWindowClosesAbout() {
+        m_app->Control<QPushButton>("Button6")->click();
+        QPointer<QWidget> about = m_app->Form().findChild<QWidget*>("Form2");
+        m_app->Form().close();
+        QVERIFY(!MusicPlaying());
+        QTRY_VERIFY(!about);
     }
 
     void closingTheMainWindowStopsTheTune() {
