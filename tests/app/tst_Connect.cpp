@@ -141,6 +141,36 @@ private slots:
         QVERIFY(m_app->dialogs.Records().isEmpty());
     }
 
+    // The receiver goes away after the first session: its login stays on show, the failure
+    // of the second is the error report, and the window stays unconnected.
+    void secondSessionFails() {
+        StartPeer(pkPyftpdlib);
+        TForm1& form = OpenFor(m_peer->Password(), QString::number(m_peer->Port()));
+        form.FTP2().OnStatus = [this](TFtpClient*, TFtpStatus status, const QString&) {
+            if (status == hsConnecting)
+                m_peer->Stop();
+        };
+        auto* connect = m_app->Control<QPushButton>("Button12");
+        connect->click();
+
+        const QStringList log = Lines(m_app->Control<QListWidget>("ListBox1"));
+        QCOMPARE(log.size(), 1);
+        QVERIFY(log[0].startsWith("230"));
+        const QStringList errors = m_app->dialogs.Texts(TKind::Error);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].startsWith("Socket Error # 10061"), qPrintable(errors[0]));
+        QVERIFY(!form.FTP2().Connected());
+        QVERIFY(connect->isEnabled());
+        QVERIFY(m_app->Control<QLineEdit>("Edit1")->isEnabled());
+        QVERIFY(!m_app->Control<QPushButton>("Button3")->isEnabled());
+        QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamOff);
+
+        connect->click(); // the receiver is gone: the first step fails
+        QCOMPARE(Lines(m_app->Control<QListWidget>("ListBox1")),
+                 QStringList{"Unable to connect to IP"});
+        QCOMPARE(m_app->dialogs.Texts(TKind::Error).size(), 1);
+    }
+
     // A dropped connection ends the tick with the error report; the program goes on.
     void keepAliveOnDroppedConnection() {
         StartPeer(pkPyftpdlib);
