@@ -15,11 +15,13 @@ struct TRun {
     QString err;
 };
 
-TRun Rxftp(const TPeerServer& server, const QStringList& args, const QString& password = {}) {
+TRun Rxftp(const TPeerServer& server, const QStringList& args, const QString& password = {},
+           const QStringList& options = {}) {
     QProcess process;
-    QStringList all{"--user", server.User(), "--password",
-                    password.isEmpty() ? server.Password() : password,
-                    QStringLiteral("%1:%2").arg(server.Host()).arg(server.Port())};
+    QStringList all = options;
+    all << QStringList{"--user", server.User(), "--password",
+                       password.isEmpty() ? server.Password() : password,
+                       QStringLiteral("%1:%2").arg(server.Host()).arg(server.Port())};
     process.start(QStringLiteral(VEXO_RXFTP_PATH), all + args);
     process.waitForFinished(60000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -38,6 +40,8 @@ private slots:
     void listsParsedEntries();
     void transfersAndCommands_data();
     void transfersAndCommands();
+    void activeModeFlag_data();
+    void activeModeFlag();
     void failuresExitNonZero_data();
     void failuresExitNonZero();
 
@@ -110,6 +114,22 @@ void TestRxftp::transfersAndCommands() {
     QCOMPARE(fetched.readAll(), payload);
     QCOMPARE(Rxftp(server, {"rm", "/tmp/rx/clip.ts"}).exitCode, 0);
     QVERIFY(!QFile::exists(server.Root() + "/tmp/rx/clip.ts"));
+}
+
+void TestRxftp::activeModeFlag_data() {
+    AddPeerRows();
+}
+
+void TestRxftp::activeModeFlag() {
+    const TPeerServer& server = Peer();
+    const QString target = m_local.filePath("active-lamedb");
+    const TRun run = Rxftp(server, {"get", "/etc/enigma2/lamedb", target}, {}, {"--active"});
+    QCOMPARE(run.exitCode, 0);
+    QFile fetched(target);
+    QVERIFY(fetched.open(QIODevice::ReadOnly));
+    QFile original(server.Root() + "/etc/enigma2/lamedb");
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(fetched.readAll(), original.readAll());
 }
 
 void TestRxftp::failuresExitNonZero_data() {
