@@ -8,6 +8,7 @@
 #include "app/platform/PeriodicTimer.h"
 
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +33,7 @@ void TForm1::BuildShell() {
     setFont(formFont);
     setFixedSize(FormGeometry::kClientSize);
     move(FormGeometry::kPosition);
+    setWindowIcon(QIcon(QPixmap::fromImage(Branding::AboutImage())));
     Timer = Named(new TPeriodicTimer(kKeepAliveIntervalMs, this), "Timer");
     BuildBanner();
     BuildControlPanel();
