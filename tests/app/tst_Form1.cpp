@@ -5,6 +5,7 @@
 #include "app/platform/PeriodicTimer.h"
 #include "resources/Texts.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -223,6 +224,31 @@ private slots:
             else
                 QTest::keyClicks(edit, QString(c));
         }
+        QCOMPARE(edit->text(), after);
+    }
+
+    // Ctrl+V types character 22: a field that refuses it is not pasted into.
+    void pasteKeyFollowsTheFilter_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("ip address") << "Edit1"
+                                    << "";
+        QTest::newRow("port") << "Edit5"
+                              << "";
+        QTest::newRow("password") << "Edit3"
+                                  << "a1.b2";
+    }
+    void pasteKeyFollowsTheFilter() {
+        QFETCH(QString, field);
+        QFETCH(QString, after);
+        m_app->WriteSettings("\r\nroot\r\n\r\n\r\n23\r\n80\r\n");
+        TForm1& form = m_app->Open();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QGuiApplication::clipboard()->setText("a1.b2");
+        auto* edit = m_app->Control<QLineEdit>(field);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(edit->text(), after);
     }
 
