@@ -65,8 +65,10 @@ std::optional<QStringList> Read(const QString& path) {
 
 bool Write(const QString& path, const QStringList& lines) {
     // Written to a temporary file and renamed over the old one, so a failed write never
-    // leaves a half-written settings file behind.
+    // leaves a half-written settings file behind; where the folder takes no new files, the
+    // file itself is rewritten.
     QSaveFile file(path);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = Encode(lines);
