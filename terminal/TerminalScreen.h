@@ -125,7 +125,6 @@ public:
     bool TranslateInitial = false; // restored by ESC ( 0 and ESC ( B
     TBackColors BackColor = vtsWhite;
     TScreenOptions Options = vtoBackColor;
-    void SetAttribute(uint8_t attr) { m_attribute = attr; }
     void SetTables(const TCharTable& in, const TCharTable& out) {
         m_inTable = &in;
         m_outTable = &out;

@@ -252,8 +252,8 @@ void TCustomTerminalView::mouseReleaseEvent(QMouseEvent* event) {
 
 void TCustomTerminalView::MeasureFont() {
     const QFontMetrics metrics(m_font);
-    m_charWidth = std::max(metrics.horizontalAdvance(QLatin1Char('W')), metrics.averageCharWidth());
-    m_lineHeight = metrics.height();
+    m_charWidth = std::max(metrics.maxWidth(), 1);
+    m_lineHeight = std::max(metrics.height(), 1);
 }
 
 void TCustomTerminalView::SetFont(const QFont& font) {

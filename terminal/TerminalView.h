@@ -115,7 +115,7 @@ public:
     void SetOptions(TScreenOptions options);
     int LineHeight() const { return m_lineHeight; } // [font height]
     void SetLineHeight(int height);
-    int CharWidth() const { return m_charWidth; } // [font's widest character]
+    int CharWidth() const { return m_charWidth; } // [font's maximum character width]
     void SetCharWidth(int width);
     int FKeys() const { return m_fkeys; } // [1]
     void SetFKeys(int fkeys) { m_fkeys = fkeys; }
@@ -138,7 +138,9 @@ public:
     QPoint ClientOrigin() const;
     int FirstRow() const { return m_firstRow; }
     QScrollBar* ScrollBar() const { return m_scrollBar; }
-    // The caret: 2 pixels wide, drawn by the view at the cursor while focused.
+    // The caret: 2 pixels wide, drawn by the view at the cursor while focused, from 3 pixels
+    // below the cell's top down to the cell's bottom (never into the next row, which the
+    // cursor cell's repaint would not clear).
     bool CaretVisible() const { return m_caretCreated && m_caretShown && !m_screen->CursorOff(); }
     QRect CaretRect() const;
 

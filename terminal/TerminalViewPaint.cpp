@@ -103,6 +103,13 @@ void TCustomTerminalView::PaintRow(QPainter& painter, int row, int firstCol, int
     const TLine& line = m_screen->GetLine(row);
     const int baselineOffset = BaselineOffset();
     const QPoint origin = ClientOrigin();
+    // Every glyph stays inside its own cell: a font taller or wider than the cell would
+    // otherwise leave pixels in neighbouring cells that only a repaint of those clears.
+    const QFontMetrics metrics(m_font);
+    const bool clipEachCell = metrics.maxWidth() > m_charWidth;
+    const QRect band = CellRect(row, 0);
+    painter.save();
+    painter.setClipRect(QRect(origin.x(), band.top(), width(), band.height()), Qt::IntersectClip);
     int start = firstCol;
     while (start <= lastCol) {
         // One run of equal attribute: colours are set once for all its cells.
@@ -120,12 +127,19 @@ void TCustomTerminalView::PaintRow(QPainter& painter, int row, int firstCol, int
             if (byte == TLine::Blank)
                 continue;
             const QRect cell = CellRect(row, col);
+            if (clipEachCell) {
+                painter.save();
+                painter.setClipRect(cell, Qt::IntersectClip);
+            }
             painter.drawText(QPoint(cell.left(), cell.top() + baselineOffset),
                              QString(Glyph(byte)));
+            if (clipEachCell)
+                painter.restore();
         }
         m_paintedCells += end - start + 1;
         start = end + 1;
     }
+    painter.restore();
 }
 
 void TCustomTerminalView::PaintSelection(QPainter& painter) {

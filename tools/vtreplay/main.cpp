@@ -48,7 +48,9 @@ std::optional<Options> Parse(int argc, char** argv) {
                       : arg == "--backrows" ? &options.backRows
                                             : nullptr;
         if (target != nullptr) {
-            const int high = target == &options.cols ? TScreen::MaxCol : TScreen::MaxRows;
+            const int high = target == &options.cols       ? TScreen::MaxCol
+                             : target == &options.backRows ? TScreen::MaxBackRows
+                                                           : TScreen::MaxRows;
             const auto value = i + 1 < argc
                                    ? Number(argv[++i], target == &options.backRows ? 0 : 1, high)
                                    : std::nullopt;

@@ -48,6 +48,8 @@ private slots:
     void beeps();
     void cursorVisibility();
     void translationTables();
+    void tableA_data();
+    void tableA();
     void resizeKeepsReadsInside();
     void randomBytesStayInBounds();
 };
@@ -90,6 +92,8 @@ void TestTerminalScreen::interpret_data() {
     QTest::newRow("ESC c writes c") << small << QByteArray("\x1b" "c") << QStringList{"c"} << 0 << 1 << "";
     QTest::newRow("ESC D and E no effect") << small << QByteArray("a\x1b" "D\x1b" "Eb") << QStringList{"ab"} << 0 << 2 << "";
     QTest::newRow("81st char hidden without wrap") << small << QByteArray("abcdefghijKL") << QStringList{"abcdefghij", ""} << 0 << 12 << "0,10=7";
+    QTest::newRow("81st char in hidden cell 80") << "" << QByteArray(80, 'x') + "y" << QStringList{QString(80, 'x'), ""} << 0 << 81 << "0,80=7";
+    QTest::newRow("DECAWM puts 81st char on next row") << "" << "\x1b[?7h" + QByteArray(80, 'x') + "y" << QStringList{QString(80, 'x'), "y"} << 1 << 1 << "";
     QTest::newRow("81st char wraps with wrap") << small + " wrap" << QByteArray("abcdefghijKL") << QStringList{"abcdefghij", "KL"} << 1 << 2 << "";
     QTest::newRow("DECAWM on wraps") << small << QByteArray("\x1b[?7habcdefghijK") << QStringList{"abcdefghij", "K"} << 1 << 1 << "";
     QTest::newRow("DECAWM off stops wrapping") << small + " wrap" << QByteArray("\x1b[?7labcdefghijK") << QStringList{"abcdefghij", ""} << 0 << 11 << "";
@@ -348,6 +352,33 @@ void TestTerminalScreen::translationTables() {
     for (char same : QByteArray("oprs"))
         QCOMPARE(int(b[uint8_t(same)]), int(same));
     QCOMPARE(int(b[0xE9]), int(a[0xE9]));
+}
+
+void TestTerminalScreen::tableA_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<QByteArray>("expected");
+
+    // ISO 8859-1 160..255 onto code page 437, sixteen bytes a row.
+    QTest::newRow("160-175") << 160 << QByteArray::fromHex("B1AD9B9C0F9DB3152043A6AEAAC452C4");
+    QTest::newRow("176-191") << 176 << QByteArray::fromHex("F8F1FD2027E614FA2C20A7AFACAB20A8");
+    QTest::newRow("192-207") << 192 << QByteArray::fromHex("414141418E8F92804545454545494949");
+    QTest::newRow("208-223") << 208 << QByteArray::fromHex("44A54F4F4F4F4F78ED555555555970E1");
+    QTest::newRow("224-239") << 224 << QByteArray::fromHex("85A08361848691878A8288898DA18C49");
+    QTest::newRow("240-255") << 240 << QByteArray::fromHex("64A495A2936F94F6ED97A3969A797098");
+}
+
+void TestTerminalScreen::tableA() {
+    QFETCH(int, first);
+    QFETCH(QByteArray, expected);
+
+    QCOMPARE(expected.size(), 16);
+    QByteArray actual;
+    for (int i = first; i < first + 16; ++i)
+        actual += char(CharTableA()[size_t(i)]);
+    QCOMPARE(actual.toHex(' ').toUpper(), expected.toHex(' ').toUpper());
+    // Table B differs from table A only in the line-drawing letters, all below 128.
+    for (int i = first; i < first + 16; ++i)
+        QCOMPARE(int(CharTableB()[size_t(i)]), int(CharTableA()[size_t(i)]));
 }
 
 void TestTerminalScreen::resizeKeepsReadsInside() {

@@ -26,6 +26,8 @@ private slots:
     void logFileFull();
     void manualRepaint();
     void fontSetsCellSize();
+    void glyphsStayInTheirCells_data();
+    void glyphsStayInTheirCells();
     void onlyChangedBandRepainted();
     void selectionOutline();
 };
@@ -91,6 +93,10 @@ void TestTerminalView::cellColours_data() {
                                   << QColor(Qt::black);
     QTest::newRow("mono reverse greys")
         << QByteArray("\x1b[7m") << true << QColor(127, 127, 127) << QColor(Qt::white);
+    QTest::newRow("mono attribute 14 on white")
+        << QByteArray("\x1b[1;36m") << true << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("mono attribute 15 on grey")
+        << QByteArray("\x1b[1;37m") << true << QColor(127, 127, 127) << QColor(Qt::black);
     QTest::newRow("mono concealed")
         << QByteArray("\x1b[8m") << true << QColor(Qt::white) << QColor(Qt::white);
 }
@@ -297,10 +303,41 @@ void TestTerminalView::fontSetsCellSize() {
     view.SetFont(font);
     const QFontMetrics metrics(font);
     QCOMPARE(view.LineHeight(), metrics.height());
-    QVERIFY(view.CharWidth() >= metrics.averageCharWidth());
+    QCOMPARE(view.CharWidth(), metrics.maxWidth());
     view.SetLineHeight(15);
     view.SetCharWidth(8);
     QCOMPARE(view.CellRect(2, 3).topLeft(), view.ClientOrigin() + QPoint(6 + 3 * 8, 4 + 2 * 15));
+}
+
+void TestTerminalView::glyphsStayInTheirCells_data() {
+    QTest::addColumn<int>("charWidth");
+    QTest::addColumn<int>("lineHeight");
+    QTest::addColumn<QPoint>("neighbour"); // column, row of a blank cell beside the glyph
+
+    // A 30-pixel font is about 18 pixels wide and 35 high.
+    QTest::newRow("font taller than the cell") << 24 << 15 << QPoint(1, 0);
+    QTest::newRow("font wider than the cell") << 8 << 40 << QPoint(2, 1);
+}
+
+void TestTerminalView::glyphsStayInTheirCells() {
+    QFETCH(int, charWidth);
+    QFETCH(int, lineHeight);
+    QFETCH(QPoint, neighbour);
+
+    auto view = MakeView(5, 20);
+    QFont font = view->Font();
+    font.setPixelSize(30);
+    view->SetFont(font);
+    view->SetCharWidth(charWidth);
+    view->SetLineHeight(lineHeight);
+    view->resize(2 + 6 + 20 * charWidth + 6 + TCustomTerminalView::ScrollBarWidth,
+                 2 + 4 + 5 * lineHeight + 4);
+    view->WriteStr("\x1b[2;2H\xdb"); // a full block at row 1, column 1
+    const QImage image = view->grab().toImage();
+    QCOMPARE(image.pixelColor(view->CellRect(1, 1).center()), QColor(200, 200, 200));
+    const QRect blank = view->CellRect(neighbour.y(), neighbour.x());
+    QCOMPARE(image.pixelColor(blank.center()), QColor(0, 0, 0));
+    QCOMPARE(image.pixelColor(blank.bottomLeft()), QColor(0, 0, 0));
 }
 
 void TestTerminalView::onlyChangedBandRepainted() {

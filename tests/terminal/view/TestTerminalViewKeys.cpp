@@ -94,6 +94,7 @@ void TestTerminalViewKeys::keys_data() {
     QTest::newRow("Ctrl+C is 3") << 1 << true << L{K(Qt::Key_C, C, "\x03")} << "p:<03>";
     QTest::newRow("Shift+A") << 1 << true << L{K(Qt::Key_A, S, "A")} << "p:A";
     QTest::newRow("Caps Lock A") << 1 << true << L{K(Qt::Key_A, N, "A")} << "p:A";
+    QTest::newRow("Caps Lock with Shift stays upper case") << 1 << true << L{K(Qt::Key_A, S, "a")} << "p:A";
     QTest::newRow("digits and punctuation from the layout") << 1 << true << L{K(Qt::Key_5, N, "5"), K(Qt::Key_Slash, N, "/"), K(Qt::Key_BracketRight, N, "]")} << "p:5 p:/ p:]";
     QTest::newRow("shift keys alone") << 1 << true << L{K(Qt::Key_Shift, S), K(Qt::Key_Control, C)} << "";
     QTest::newRow("dead circumflex e") << 1 << false << L{K(Qt::Key_Dead_Circumflex), K(Qt::Key_E, N, "e")} << "p:<ea>";
@@ -105,6 +106,12 @@ void TestTerminalViewKeys::keys_data() {
     QTest::newRow("table 0 F keys") << 0 << true << L{K(Qt::Key_F1), K(Qt::Key_F1, S), K(Qt::Key_F10, C), K(Qt::Key_PageUp)} << "b:<1b>[M b:<1b>[V b:<1b>[t b:<1b>[I";
     QTest::newRow("table 2") << 2 << true << L{K(Qt::Key_Home, C), K(Qt::Key_Delete, C), K(Qt::Key_Tab, N, "\t"), K(Qt::Key_F6), K(Qt::Key_PageDown)}
         << "b:<1b>C b:<1b>D b:<1b>Z b:<1b>K b:<1b>+";
+    QTest::newRow("table 0 remaining keys") << 0 << true << L{K(Qt::Key_PageDown), K(Qt::Key_Insert), K(Qt::Key_Delete), K(Qt::Key_F10), K(Qt::Key_F2, S), K(Qt::Key_F10, S), K(Qt::Key_F1, C), K(Qt::Key_Return, N, "\r")}
+        << "b:<1b>[G b:<1b>[L b:<7f> b:<1b>[V b:<1b>[Z b:<1b>[h b:<1b>[k b:<0d><0a>";
+    QTest::newRow("table 2 remaining keys") << 2 << true << L{K(Qt::Key_Up), K(Qt::Key_PageUp), K(Qt::Key_Home), K(Qt::Key_End), K(Qt::Key_Insert), K(Qt::Key_Delete), K(Qt::Key_Insert, C)}
+        << "b:<1b>[A b:<1b>- b:<1b>H b:<1b>R b:<1b>I b:<7f> b:<1b>L";
+    QTest::newRow("table 2 function keys") << 2 << true << L{K(Qt::Key_F1), K(Qt::Key_F4), K(Qt::Key_F9), K(Qt::Key_F11), K(Qt::Key_F12), K(Qt::Key_Return, N, "\r")}
+        << "b:<1b>OP b:<1b>OS b:<1b>OP b:<1b>OQ b:<1b>OS b:<0d><0a>";
     QTest::newRow("table 2 F10 consumed silently") << 2 << true << L{K(Qt::Key_F10)} << "";
     QTest::newRow("other values use table 1") << 7 << true << L{K(Qt::Key_PageUp)} << "b:<1b>[5~";
     // clang-format on
