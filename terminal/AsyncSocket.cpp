@@ -134,7 +134,6 @@ void TAsyncSocket::OpenHandle() {
     m_handle = handle;
     ++m_generation;
     m_closeReported = false;
-    m_writeReadyPosted = false;
     if (const int e = socketapi::GetIntOption(m_handle, SO_SNDBUF, &m_sendBufferSize); e != 0)
         return FailConnect(QStringLiteral("getsockopt(SO_SNDBUF)"), e);
     if (const int e = socketapi::GetIntOption(m_handle, SO_RCVBUF, &m_receiveBufferSize); e != 0)
@@ -218,10 +217,12 @@ void TAsyncSocket::Abort() {
 void TAsyncSocket::Reset() {
     m_addr.clear();
     m_port.clear();
+    // The protocol text goes back to "tcp" but, like the address and port, counts as not
+    // given: the next Connect wants all three set again.
     m_proto = QStringLiteral("tcp");
     m_addrAssigned = false;
     m_portAssigned = false;
-    m_protoAssigned = true;
+    m_protoAssigned = false;
     m_addrResolved = m_portResolved = m_protoResolved = false;
     m_allSent = true;
     m_closeReported = false;

@@ -49,7 +49,8 @@ public:
     ~TAsyncSocket() override;
 
     // Remote host name or dotted address (trimmed), service name or port, and protocol. Each
-    // may be set only while the socket is closed.
+    // may be set only while the socket is closed. Closing forgets all three (the protocol text
+    // returns to "tcp"), so each connect sets them again.
     QString Addr() const { return m_addr; }
     void SetAddr(const QString& addr);
     QString Port() const { return m_port; }
@@ -126,7 +127,7 @@ private:
     QString m_proto = QStringLiteral("tcp");
     bool m_addrAssigned = false;
     bool m_portAssigned = false;
-    bool m_protoAssigned = true; // the default "tcp" counts as a value
+    bool m_protoAssigned = true; // a new socket's default "tcp" counts as given; Close forgets it
     bool m_addrResolved = false;
     bool m_portResolved = false;
     bool m_protoResolved = false;
@@ -142,7 +143,6 @@ private:
     quint64 m_generation = 0;
     QSocketNotifier* m_readNotifier = nullptr;
     QSocketNotifier* m_writeNotifier = nullptr;
-    bool m_writeReadyPosted = false;
     // Counts Receive calls, so the receive loop can tell whether a handler read anything.
     quint64 m_receiveCalls = 0;
 

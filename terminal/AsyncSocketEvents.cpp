@@ -50,15 +50,13 @@ void TAsyncSocket::EnableWriteNotifier(bool on) {
         m_writeNotifier->setEnabled(on);
 }
 
+// One write-ready round per call, as the system would post one per send that emptied the
+// queue: each round that finds the queue empty fires OnDataSent.
 void TAsyncSocket::PostWriteReady() {
-    if (m_writeReadyPosted)
-        return;
-    m_writeReadyPosted = true;
     const quint64 generation = m_generation;
     QMetaObject::invokeMethod(
         this,
         [this, generation] {
-            m_writeReadyPosted = false;
             if (!IsStale(generation) && m_state == wsConnected)
                 Dispatch([this] { WriteReady(0); });
         },

@@ -28,7 +28,6 @@ void TTelnetTerminal::WireConnection() {
     };
     c.OnSessionConnected = [this](TTelnetConnection*, quint16 e) { SessionConnected(e); };
     c.OnSessionClosed = [this](TTelnetConnection*, quint16 e) { SessionClosed(e); };
-    c.OnEndOfRecord = [this](TTelnetConnection*) { Notify(OnEndOfRecord); };
     c.OnSendLoc = [this](TTelnetConnection*) { Notify(OnSendLoc); };
     c.OnTermType = [this](TTelnetConnection*) { Notify(OnTermType); };
     c.OnLocalEcho = [this](TTelnetConnection*) { Notify(OnLocalEcho); };
@@ -38,6 +37,15 @@ void TTelnetTerminal::WireConnection() {
 void TTelnetTerminal::Notify(const TNotifyEvent& event) {
     if (event)
         event(this);
+}
+
+TTelnetConnection::TNotifyEvent TTelnetTerminal::OnEndOfRecord() const {
+    return m_connection ? m_connection->OnEndOfRecord : TTelnetConnection::TNotifyEvent();
+}
+
+void TTelnetTerminal::SetOnEndOfRecord(const TTelnetConnection::TNotifyEvent& handler) {
+    if (m_connection)
+        m_connection->OnEndOfRecord = handler;
 }
 
 QString TTelnetTerminal::Location() const {

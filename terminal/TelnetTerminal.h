@@ -62,9 +62,13 @@ public:
     // Writes a status text to the screen and repaints.
     void Display(const QString& str);
 
+    // IAC EOR: this is the connection's own event, so its handler gets the connection as
+    // sender (the events below are forwarded with this view as sender).
+    TTelnetConnection::TNotifyEvent OnEndOfRecord() const;
+    void SetOnEndOfRecord(const TTelnetConnection::TNotifyEvent& handler);
+
     TNotifyEvent OnSessionConnected;
     TNotifyEvent OnSessionClosed;
-    TNotifyEvent OnEndOfRecord;
     TNotifyEvent OnSendLoc;
     TNotifyEvent OnTermType;
     TNotifyEvent OnLocalEcho;

@@ -74,6 +74,7 @@ private slots:
     void refusedConnection();
     void serverClose();
     void hostDataShownAfterHook();
+    void protocolEventSenders();
     void typedKeys_data();
     void typedKeys();
     void functionKeyWithLocalEcho();
@@ -163,6 +164,32 @@ void TestTelnetTerminal::hostDataShownAfterHook() {
     peer.Write(QByteArray("\x1b[1mbold\x1b[0m plain\xff\xff"));
     QVERIFY(QTest::qWaitFor([&] { return ScreenShows(*terminal, "bold plain"); }, 5000));
     QCOMPARE(seen, QByteArray("\x1b[1mbold\x1b[0m plain\xff"));
+}
+
+// IAC EOR goes to the connection's own event, whose sender is the connection; the location,
+// terminal-type and echo events are forwarded with the view as sender.
+void TestTelnetTerminal::protocolEventSenders() {
+    TLoopbackPeer peer;
+    auto terminal = MakeTerminal();
+    TEvents events;
+    events.Attach(*terminal);
+    QStringList seen;
+    const auto note = [&](const char* event, const QObject* sender) {
+        const char* who = sender == terminal.get()           ? "view"
+                          : sender == terminal->Connection() ? "connection"
+                                                             : "other";
+        seen << QStringLiteral("%1 from %2").arg(QLatin1String(event), QLatin1String(who));
+    };
+    terminal->SetOnEndOfRecord([&](TTelnetConnection* c) { note("eor", c); });
+    terminal->OnSendLoc = [&](TTelnetTerminal* t) { note("sendloc", t); };
+    terminal->OnTermType = [&](TTelnetTerminal* t) { note("termtype", t); };
+    terminal->OnLocalEcho = [&](TTelnetTerminal* t) { note("localecho", t); };
+    Open(*terminal, events, peer);
+    // IAC EOR, IAC DO SEND-LOCATION, IAC SB TERMINAL-TYPE SEND IAC SE, IAC WILL ECHO, "$"
+    peer.Write(QByteArray("\xff\xef\xff\xfd\x17\xff\xfa\x18\x01\xff\xf0\xff\xfb\x01$"));
+    QVERIFY(QTest::qWaitFor([&] { return ScreenShows(*terminal, "$"); }, 5000));
+    QCOMPARE(seen, (QStringList{"eor from connection", "sendloc from view", "termtype from view",
+                                "localecho from view"}));
 }
 
 void TestTelnetTerminal::typedKeys_data() {

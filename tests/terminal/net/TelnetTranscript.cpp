@@ -33,6 +33,13 @@ QString Printable(const QByteArray& bytes) {
 
 } // namespace
 
+QByteArray Bytes(std::initializer_list<int> values) {
+    QByteArray out;
+    for (const int b : values)
+        out.append(static_cast<char>(b));
+    return out;
+}
+
 QString OptionName(unsigned char option) {
     switch (option) {
     case 0:

@@ -8,10 +8,13 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <vector>
 
 namespace transcript {
 
+// A byte string from byte values: Bytes({255, 253, 24}) is IAC DO TERMINAL-TYPE.
+QByteArray Bytes(std::initializer_list<int> values);
 QString OptionName(unsigned char option);
 // The commands in a byte stream, one entry each; plain data runs become "data '...'".
 QStringList Describe(const QByteArray& bytes);

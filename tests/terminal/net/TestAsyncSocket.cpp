@@ -66,6 +66,25 @@ void Prepare(TAsyncSocket& socket, quint16 port) {
     socket.SetPort(QString::number(port));
 }
 
+// A socket aimed at a scripted peer, its events recorded from the start.
+struct TSession {
+    TLoopbackPeer peer;
+    TAsyncSocket socket;
+    TRecorder events;
+
+    TSession() {
+        events.Attach(socket);
+        Prepare(socket, peer.Port());
+    }
+    // Connects and waits for the peer to accept and for the first write-ready round (the
+    // OnDataSent that follows OnSessionConnected).
+    bool Open() {
+        socket.Connect();
+        return QTest::qWaitFor([this] { return events.Has("sent 0"); }, 5000) &&
+               peer.WaitAccepted();
+    }
+};
+
 QByteArray Pattern(qsizetype size) {
     QByteArray bytes(size, '\0');
     for (qsizetype i = 0; i < size; ++i)
@@ -94,6 +113,8 @@ private slots:
     void connectRefusedBeforeOpening();
     void connectAndClose();
     void refusedConnect();
+    void closeForgetsAddressPortAndProtocol_data();
+    void closeForgetsAddressPortAndProtocol();
     void settersLockedWhileOpen_data();
     void settersLockedWhileOpen();
     void connectWhileOpen();
@@ -362,6 +383,42 @@ void TestAsyncSocket::refusedConnect() {
     QCOMPARE(socket.State(), wsClosed);
 }
 
+// A close forgets the address, port and protocol; the next Connect wants each given again.
+void TestAsyncSocket::closeForgetsAddressPortAndProtocol_data() {
+    QTest::addColumn<QStringList>("setAgain");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("nothing") << QStringList{} << "Connect: No Port Specified";
+    QTest::newRow("port") << QStringList{"Port"} << "Connect: No IP Address Specified";
+    QTest::newRow("port and address")
+        << QStringList{"Port", "Addr"} << "Connect: No Protocol Specified";
+    QTest::newRow("all three") << QStringList{"Port", "Addr", "Proto"} << QString();
+}
+
+void TestAsyncSocket::closeForgetsAddressPortAndProtocol() {
+    QFETCH(QStringList, setAgain);
+    QFETCH(QString, error);
+    TLoopbackPeer peer;
+    TAsyncSocket socket;
+    Prepare(socket, peer.Port());
+    socket.Connect();
+    socket.Close();
+    QCOMPARE(socket.Proto(), QStringLiteral("tcp"));
+    if (setAgain.contains("Port"))
+        socket.SetPort(peer.PortText());
+    if (setAgain.contains("Addr"))
+        socket.SetAddr(QStringLiteral("127.0.0.1"));
+    if (setAgain.contains("Proto"))
+        socket.SetProto(QStringLiteral("tcp"));
+    try {
+        socket.Connect();
+        QVERIFY2(error.isEmpty(), "Connect did not raise");
+        QCOMPARE(socket.State(), wsConnecting);
+    } catch (const ESocketException& e) {
+        QCOMPARE(e.message(), error);
+        QCOMPARE(socket.State(), wsClosed);
+    }
+}
+
 void TestAsyncSocket::settersLockedWhileOpen_data() {
     QTest::addColumn<QString>("property");
     QTest::addColumn<QString>("error");
@@ -459,34 +516,26 @@ void TestAsyncSocket::changeStateHandlerMayNotClose() {
     QCOMPARE(socket.State(), wsClosed);
 }
 
-// Send returns at once; OnDataSent for an emptied queue comes later from the event loop.
+// Send returns at once; every Send that leaves the queue empty brings one OnDataSent later,
+// from the event loop (a Send of nothing too).
 void TestAsyncSocket::dataSentFiresFromEventLoop() {
-    TLoopbackPeer peer;
-    TAsyncSocket socket;
-    TRecorder events;
-    events.Attach(socket);
-    Prepare(socket, peer.Port());
-    socket.Connect();
-    QTRY_VERIFY(events.Has("sent 0"));
+    TSession session;
+    auto& [peer, socket, events] = session;
+    QVERIFY(session.Open());
     events.log.clear();
     QCOMPARE(socket.Send("hello", 5), 5);
     QCOMPARE(socket.Send("", 0), 0);
     QCOMPARE(events.log, QStringList());
-    QTRY_COMPARE(events.log, QStringList{"sent 0"});
+    QTRY_COMPARE(events.log, (QStringList{"sent 0", "sent 0"}));
     QVERIFY(peer.WaitReceived(5));
     QCOMPARE(peer.Received(), QByteArray("hello"));
     QCOMPARE(socket.BytesSent(), 5);
 }
 
 void TestAsyncSocket::sendQueueBacksUpAndDrains() {
-    TLoopbackPeer peer;
-    TAsyncSocket socket;
-    TRecorder events;
-    events.Attach(socket);
-    Prepare(socket, peer.Port());
-    socket.Connect();
-    QTRY_VERIFY(events.Has("sent 0"));
-    QVERIFY(peer.WaitAccepted());
+    TSession session;
+    auto& [peer, socket, events] = session;
+    QVERIFY(session.Open());
     peer.SetReading(false);
     events.log.clear();
 
@@ -507,14 +556,9 @@ void TestAsyncSocket::sendQueueBacksUpAndDrains() {
 
 // What is waiting when the read notification comes is consumed within that one notification.
 void TestAsyncSocket::burstDrainedInOneNotification() {
-    TLoopbackPeer peer;
-    TAsyncSocket socket;
-    TRecorder events;
-    events.Attach(socket);
-    Prepare(socket, peer.Port());
-    socket.Connect();
-    QTRY_VERIFY(events.Has("sent 0"));
-    QVERIFY(peer.WaitAccepted());
+    TSession session;
+    auto& [peer, socket, events] = session;
+    QVERIFY(session.Open());
     const QByteArray burst = Pattern(64 * 1024);
     peer.Write(burst); // on loopback the bytes now wait in the client's receive buffer
     QCOMPARE(events.dataCalls, 0);
@@ -525,14 +569,9 @@ void TestAsyncSocket::burstDrainedInOneNotification() {
 }
 
 void TestAsyncSocket::peerCloseDeliversWaitingDataFirst() {
-    TLoopbackPeer peer;
-    TAsyncSocket socket;
-    TRecorder events;
-    events.Attach(socket);
-    Prepare(socket, peer.Port());
-    socket.Connect();
-    QTRY_VERIFY(events.Has("sent 0"));
-    QVERIFY(peer.WaitAccepted());
+    TSession session;
+    auto& [peer, socket, events] = session;
+    QVERIFY(session.Open());
     const QByteArray tail = Pattern(10000);
     peer.Write(tail);
     peer.Close();
@@ -545,14 +584,9 @@ void TestAsyncSocket::peerCloseDeliversWaitingDataFirst() {
 }
 
 void TestAsyncSocket::peerResetReported() {
-    TLoopbackPeer peer;
-    TAsyncSocket socket;
-    TRecorder events;
-    events.Attach(socket);
-    Prepare(socket, peer.Port());
-    socket.Connect();
-    QTRY_VERIFY(events.Has("sent 0"));
-    QVERIFY(peer.WaitAccepted());
+    TSession session;
+    auto& [peer, socket, events] = session;
+    QVERIFY(session.Open());
     peer.Reset();
     QTRY_COMPARE(socket.State(), wsClosed);
     QVERIFY2(events.Has("closed 10054"), qPrintable(events.log.join(u',')));
@@ -561,17 +595,12 @@ void TestAsyncSocket::peerResetReported() {
 
 // A handler that throws does not reach the event loop: the socket aborts and closes.
 void TestAsyncSocket::handlerExceptionAbsorbed() {
-    TLoopbackPeer peer;
-    TAsyncSocket socket;
-    TRecorder events;
-    events.Attach(socket);
+    TSession session;
+    auto& [peer, socket, events] = session;
     socket.OnDataAvailable = [](TAsyncSocket*, quint16) {
         throw std::runtime_error("handler failed");
     };
-    Prepare(socket, peer.Port());
-    socket.Connect();
-    QTRY_VERIFY(events.Has("sent 0"));
-    QVERIFY(peer.WaitAccepted());
+    QVERIFY(session.Open());
     peer.Write("boom");
     QTRY_COMPARE(socket.State(), wsClosed);
     QVERIFY(events.Has("closed 0"));

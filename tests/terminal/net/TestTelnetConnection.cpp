@@ -10,16 +10,10 @@
 #include "terminal/TelnetConnection.h"
 
 #include <QTest>
-#include <initializer_list>
 
 namespace {
 
-QByteArray B(std::initializer_list<int> bytes) {
-    QByteArray out;
-    for (const int b : bytes)
-        out.append(static_cast<char>(b));
-    return out;
-}
+using transcript::Bytes;
 
 // Records the connection's events and the data it delivered.
 struct TRecorder {
@@ -51,13 +45,24 @@ struct TRecorder {
     bool Has(const QString& line) const { return log.contains(line); }
 };
 
-void Open(TTelnetConnection& connection, TRecorder& events, TLoopbackPeer& peer) {
-    connection.SetHost(QStringLiteral("127.0.0.1"));
-    connection.SetPort(peer.PortText());
-    connection.Connect();
-    QVERIFY(QTest::qWaitFor([&] { return events.Has("connected 0"); }, 5000));
-    QVERIFY(peer.WaitAccepted());
-}
+// A connection aimed at a scripted peer, its events recorded.
+struct TSession {
+    TLoopbackPeer peer;
+    TTelnetConnection connection;
+    TRecorder recorder;
+
+    TSession() {
+        recorder.Attach(connection);
+        connection.SetHost(QStringLiteral("127.0.0.1"));
+        connection.SetPort(peer.PortText());
+    }
+    // Connects and waits until the session is up on both sides.
+    bool Open() {
+        connection.Connect();
+        return QTest::qWaitFor([this] { return recorder.Has("connected 0"); }, 5000) &&
+               peer.WaitAccepted();
+    }
+};
 
 } // namespace
 
@@ -72,6 +77,7 @@ private slots:
     void dataDelivered();
     void sendStrQueuesLowBytes();
     void sendWhileClosedKeepsBytesUntilConnect();
+    void remoteClose_data();
     void remoteClose();
     void refusedConnection();
     void unresolvableHostReportedAfterConnect();
@@ -97,24 +103,24 @@ void TestTelnetConnection::answersServerRequests_data() {
     QTest::addColumn<QStringList>("events");
 
     QTest::newRow("terminal type")
-        << B({255, 253, 24, 255, 250, 24, 1, 255, 240})
+        << Bytes({255, 253, 24, 255, 250, 24, 1, 255, 240})
         << QStringList{"IAC WILL TERMINAL-TYPE", "IAC SB TERMINAL-TYPE 0 'VT100' IAC SE"}
         << QStringList{"termtype"};
-    QTest::newRow("location") << B({255, 253, 23})
+    QTest::newRow("location") << Bytes({255, 253, 23})
                               << QStringList{"IAC WILL SEND-LOCATION",
                                              "IAC SB SEND-LOCATION 'RXMGR' IAC SE"}
                               << QStringList{"sendloc"};
-    QTest::newRow("refusals") << B({255, 253, 31, 255, 251, 5, 255, 252, 5})
+    QTest::newRow("refusals") << Bytes({255, 253, 31, 255, 251, 5, 255, 252, 5})
                               << QStringList{"IAC WONT NAWS", "IAC DONT STATUS", "IAC WONT STATUS"}
                               << QStringList{};
     QTest::newRow("server echoes")
-        << B({255, 251, 1}) << QStringList{"IAC DO ECHO"} << QStringList{"localecho off"};
+        << Bytes({255, 251, 1}) << QStringList{"IAC DO ECHO"} << QStringList{"localecho off"};
     QTest::newRow("server will not echo")
-        << B({255, 252, 1}) << QStringList{} << QStringList{"localecho on"};
+        << Bytes({255, 252, 1}) << QStringList{} << QStringList{"localecho on"};
     QTest::newRow("DO ECHO only notifies")
-        << B({255, 253, 1}) << QStringList{} << QStringList{"localecho off"};
+        << Bytes({255, 253, 1}) << QStringList{} << QStringList{"localecho off"};
     QTest::newRow("binary, go-ahead, end of record")
-        << B({255, 251, 0, 255, 251, 3, 255, 253, 25, 255, 239})
+        << Bytes({255, 251, 0, 255, 251, 3, 255, 253, 25, 255, 239})
         << QStringList{"IAC DO TRANSMIT-BINARY", "IAC DO SUPPRESS-GO-AHEAD",
                        "IAC WILL END-OF-RECORD"}
         << QStringList{"eor"};
@@ -124,11 +130,9 @@ void TestTelnetConnection::answersServerRequests() {
     QFETCH(QByteArray, server);
     QFETCH(QStringList, answers);
     QFETCH(QStringList, events);
-    TLoopbackPeer peer;
-    TTelnetConnection connection;
-    TRecorder recorder;
-    recorder.Attach(connection);
-    Open(connection, recorder, peer);
+    TSession session;
+    auto& [peer, connection, recorder] = session;
+    QVERIFY(session.Open());
     recorder.log.clear();
 
     peer.Write(server + "$ "); // the prompt marks the end of the server's turn
@@ -144,27 +148,23 @@ void TestTelnetConnection::answersServerRequests() {
 
 // OnSendLoc fires before the location goes out, so its handler can still change it.
 void TestTelnetConnection::locationHandlerRunsBeforeSending() {
-    TLoopbackPeer peer;
-    TTelnetConnection connection;
-    TRecorder recorder;
-    recorder.Attach(connection);
+    TSession session;
+    auto& [peer, connection, recorder] = session;
     connection.OnSendLoc = [](TTelnetConnection* c) { c->SetLocation(QStringLiteral("LIVING")); };
-    Open(connection, recorder, peer);
-    peer.Write(B({255, 253, 23}));
+    QVERIFY(session.Open());
+    peer.Write(Bytes({255, 253, 23}));
     QVERIFY(peer.WaitReceived(3 + 3 + 6 + 2));
     QCOMPARE(transcript::Describe(peer.Received()),
              (QStringList{"IAC WILL SEND-LOCATION", "IAC SB SEND-LOCATION 'LIVING' IAC SE"}));
 }
 
 void TestTelnetConnection::commandSplitAcrossReads() {
-    TLoopbackPeer peer;
-    TTelnetConnection connection;
-    TRecorder recorder;
-    recorder.Attach(connection);
-    Open(connection, recorder, peer);
-    peer.Write(QByteArray("a") + B({255}));
+    TSession session;
+    auto& [peer, connection, recorder] = session;
+    QVERIFY(session.Open());
+    peer.Write(QByteArray("a") + Bytes({255}));
     QVERIFY(QTest::qWaitFor([&] { return recorder.data == "a"; }, 5000));
-    peer.Write(B({251, 1}) + "b");
+    peer.Write(Bytes({251, 1}) + "b");
     QVERIFY(QTest::qWaitFor([&] { return recorder.data == "ab"; }, 5000));
     QVERIFY(peer.WaitReceived(3));
     QCOMPARE(transcript::Describe(peer.Received()), QStringList{"IAC DO ECHO"});
@@ -172,12 +172,10 @@ void TestTelnetConnection::commandSplitAcrossReads() {
 }
 
 void TestTelnetConnection::dataDelivered() {
-    TLoopbackPeer peer;
-    TTelnetConnection connection;
-    TRecorder recorder;
-    recorder.Attach(connection);
-    Open(connection, recorder, peer);
-    peer.Write(QByteArray("hello") + B({255, 255, 255, 253, 24}) + "x");
+    TSession session;
+    auto& [peer, connection, recorder] = session;
+    QVERIFY(session.Open());
+    peer.Write(QByteArray("hello") + Bytes({255, 255, 255, 253, 24}) + "x");
     QVERIFY(QTest::qWaitFor([&] { return recorder.data.endsWith('x'); }, 5000));
     QCOMPARE(recorder.blocks, QList<QByteArray>{QByteArray("hello\xffx")});
     QVERIFY(recorder.terminated);
@@ -197,11 +195,9 @@ void TestTelnetConnection::dataDelivered() {
 }
 
 void TestTelnetConnection::sendStrQueuesLowBytes() {
-    TLoopbackPeer peer;
-    TTelnetConnection connection;
-    TRecorder recorder;
-    recorder.Attach(connection);
-    Open(connection, recorder, peer);
+    TSession session;
+    auto& [peer, connection, recorder] = session;
+    QVERIFY(session.Open());
     QString text;
     for (int i = 0; i < 3000; ++i)
         text += QChar(u'A' + i % 26);
@@ -229,19 +225,30 @@ void TestTelnetConnection::sendWhileClosedKeepsBytesUntilConnect() {
     QCOMPARE(connection.Socket()->BufferedByteCount(), 0);
 }
 
+// The peer's close shows a status text (only to an OnDisplay handler) and then reports the
+// session closed, after the data that came before it.
+void TestTelnetConnection::remoteClose_data() {
+    QTest::addColumn<bool>("withDisplay");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("with OnDisplay")
+        << true << QStringList{"display \r\n**** Remote has closed ****\r\n", "closed 0"};
+    QTest::newRow("without OnDisplay nothing is shown") << false << QStringList{"closed 0"};
+}
+
 void TestTelnetConnection::remoteClose() {
-    TLoopbackPeer peer;
-    TTelnetConnection connection;
-    TRecorder recorder;
-    recorder.Attach(connection);
-    Open(connection, recorder, peer);
+    QFETCH(bool, withDisplay);
+    QFETCH(QStringList, log);
+    TSession session;
+    auto& [peer, connection, recorder] = session;
+    if (!withDisplay)
+        connection.OnDisplay = nullptr;
+    QVERIFY(session.Open());
     recorder.log.clear();
     peer.Write("bye");
     peer.Close();
     QVERIFY(QTest::qWaitFor([&] { return recorder.Has("closed 0"); }, 5000));
     QCOMPARE(recorder.data, QByteArray("bye"));
-    QCOMPARE(recorder.log,
-             (QStringList{"display \r\n**** Remote has closed ****\r\n", "closed 0"}));
+    QCOMPARE(recorder.log, log);
     QCOMPARE(connection.Socket()->State(), wsClosed);
 }
 
@@ -270,11 +277,9 @@ void TestTelnetConnection::unresolvableHostReportedAfterConnect() {
 }
 
 void TestTelnetConnection::reconnectClosesOldSession() {
-    TLoopbackPeer peer;
-    TTelnetConnection connection;
-    TRecorder recorder;
-    recorder.Attach(connection);
-    Open(connection, recorder, peer);
+    TSession session;
+    auto& [peer, connection, recorder] = session;
+    QVERIFY(session.Open());
     QPointer<QTcpSocket> first = peer.Client();
     connection.Connect();
     QVERIFY(QTest::qWaitFor([&] { return recorder.log.count("connected 0") == 2; }, 5000));

@@ -6,16 +6,10 @@
 #include "terminal/TelnetParser.h"
 
 #include <QTest>
-#include <initializer_list>
 
 namespace {
 
-QByteArray B(std::initializer_list<int> bytes) {
-    QByteArray out;
-    for (const int b : bytes)
-        out.append(static_cast<char>(b));
-    return out;
-}
+using transcript::Bytes;
 
 struct Result {
     QStringList events;
@@ -58,67 +52,73 @@ void TestTelnetParser::parse_data() {
     const QStringList none;
     QTest::newRow("plain text") << QByteArray("login: ") << none << QByteArray("login: ");
     QTest::newRow("IAC IAC is one data byte 255")
-        << B({'a', 255, 255, 'b'}) << none << B({'a', 255, 'b'});
+        << Bytes({'a', 255, 255, 'b'}) << none << Bytes({'a', 255, 'b'});
     QTest::newRow("bytes 244-248 without IAC are data")
-        << B({244, 245, 246, 247, 248}) << none << B({244, 245, 246, 247, 248});
+        << Bytes({244, 245, 246, 247, 248}) << none << Bytes({244, 245, 246, 247, 248});
     QTest::newRow("WILL ECHO: DO ECHO, echo off")
-        << B({255, 251, 1}) << QStringList{"answer IAC DO ECHO", "echo off"} << QByteArray();
+        << Bytes({255, 251, 1}) << QStringList{"answer IAC DO ECHO", "echo off"} << QByteArray();
     QTest::newRow("WONT ECHO: no answer, echo on")
-        << B({255, 252, 1}) << QStringList{"echo on"} << QByteArray();
+        << Bytes({255, 252, 1}) << QStringList{"echo on"} << QByteArray();
     QTest::newRow("DO ECHO: only notified")
-        << B({255, 253, 1}) << QStringList{"echo notify"} << QByteArray();
+        << Bytes({255, 253, 1}) << QStringList{"echo notify"} << QByteArray();
     QTest::newRow("DONT ECHO: only notified")
-        << B({255, 254, 1}) << QStringList{"echo notify"} << QByteArray();
+        << Bytes({255, 254, 1}) << QStringList{"echo notify"} << QByteArray();
     QTest::newRow("WILL TRANSMIT-BINARY")
-        << B({255, 251, 0}) << QStringList{"answer IAC DO TRANSMIT-BINARY"} << QByteArray();
-    QTest::newRow("DO TRANSMIT-BINARY: no answer") << B({255, 253, 0}) << none << QByteArray();
-    QTest::newRow("WONT TRANSMIT-BINARY: no answer") << B({255, 252, 0}) << none << QByteArray();
+        << Bytes({255, 251, 0}) << QStringList{"answer IAC DO TRANSMIT-BINARY"} << QByteArray();
+    QTest::newRow("DO TRANSMIT-BINARY: no answer") << Bytes({255, 253, 0}) << none << QByteArray();
+    QTest::newRow("WONT TRANSMIT-BINARY: no answer")
+        << Bytes({255, 252, 0}) << none << QByteArray();
     QTest::newRow("WILL SUPPRESS-GO-AHEAD")
-        << B({255, 251, 3}) << QStringList{"answer IAC DO SUPPRESS-GO-AHEAD"} << QByteArray();
-    QTest::newRow("DO SUPPRESS-GO-AHEAD: no answer") << B({255, 253, 3}) << none << QByteArray();
+        << Bytes({255, 251, 3}) << QStringList{"answer IAC DO SUPPRESS-GO-AHEAD"} << QByteArray();
+    QTest::newRow("DO SUPPRESS-GO-AHEAD: no answer")
+        << Bytes({255, 253, 3}) << none << QByteArray();
     QTest::newRow("DO TERMINAL-TYPE")
-        << B({255, 253, 24}) << QStringList{"answer IAC WILL TERMINAL-TYPE"} << QByteArray();
-    QTest::newRow("WILL TERMINAL-TYPE: no answer") << B({255, 251, 24}) << none << QByteArray();
+        << Bytes({255, 253, 24}) << QStringList{"answer IAC WILL TERMINAL-TYPE"} << QByteArray();
+    QTest::newRow("WILL TERMINAL-TYPE: no answer") << Bytes({255, 251, 24}) << none << QByteArray();
     QTest::newRow("DO END-OF-RECORD")
-        << B({255, 253, 25}) << QStringList{"answer IAC WILL END-OF-RECORD"} << QByteArray();
+        << Bytes({255, 253, 25}) << QStringList{"answer IAC WILL END-OF-RECORD"} << QByteArray();
     QTest::newRow("DO SEND-LOCATION: WILL, then the location")
-        << B({255, 253, 23}) << QStringList{"answer IAC WILL SEND-LOCATION", "send location"}
+        << Bytes({255, 253, 23}) << QStringList{"answer IAC WILL SEND-LOCATION", "send location"}
         << QByteArray();
-    QTest::newRow("WILL SEND-LOCATION: no answer") << B({255, 251, 23}) << none << QByteArray();
+    QTest::newRow("WILL SEND-LOCATION: no answer") << Bytes({255, 251, 23}) << none << QByteArray();
+    QTest::newRow("known options: the requests that get no answer")
+        << Bytes({255, 254, 0,  255, 252, 3,  255, 254, 3,  255, 252, 23, 255, 254, 23,
+                  255, 252, 24, 255, 254, 24, 255, 251, 25, 255, 252, 25, 255, 254, 25})
+        << none << QByteArray();
     QTest::newRow("DO NAWS refused")
-        << B({255, 253, 31}) << QStringList{"answer IAC WONT NAWS"} << QByteArray();
+        << Bytes({255, 253, 31}) << QStringList{"answer IAC WONT NAWS"} << QByteArray();
     QTest::newRow("WILL STATUS refused")
-        << B({255, 251, 5}) << QStringList{"answer IAC DONT STATUS"} << QByteArray();
+        << Bytes({255, 251, 5}) << QStringList{"answer IAC DONT STATUS"} << QByteArray();
     QTest::newRow("WONT STATUS answered WONT")
-        << B({255, 252, 5}) << QStringList{"answer IAC WONT STATUS"} << QByteArray();
+        << Bytes({255, 252, 5}) << QStringList{"answer IAC WONT STATUS"} << QByteArray();
     QTest::newRow("DONT STATUS answered WONT")
-        << B({255, 254, 5}) << QStringList{"answer IAC WONT STATUS"} << QByteArray();
+        << Bytes({255, 254, 5}) << QStringList{"answer IAC WONT STATUS"} << QByteArray();
     QTest::newRow("TERMINAL-TYPE SEND asks for the type")
-        << B({255, 250, 24, 1, 255, 240}) << QStringList{"send termtype"} << QByteArray();
+        << Bytes({255, 250, 24, 1, 255, 240}) << QStringList{"send termtype"} << QByteArray();
     QTest::newRow("SE without IAC ends the sub-negotiation")
-        << B({255, 250, 24, 1, 240, 'x'}) << QStringList{"send termtype"} << QByteArray("x");
+        << Bytes({255, 250, 24, 1, 240, 'x'}) << QStringList{"send termtype"} << QByteArray("x");
     QTest::newRow("TERMINAL-TYPE IS is ignored")
-        << B({255, 250, 24, 0, 'V', 'T', 255, 240}) << none << QByteArray();
+        << Bytes({255, 250, 24, 0, 'V', 'T', 255, 240}) << none << QByteArray();
     QTest::newRow("one-byte sub-negotiation ignored")
-        << B({255, 250, 24, 255, 240, 'k'}) << none << QByteArray("k");
+        << Bytes({255, 250, 24, 255, 240, 'k'}) << none << QByteArray("k");
     QTest::newRow("empty sub-negotiation ignored")
-        << B({255, 250, 255, 240, 'k'}) << none << QByteArray("k");
+        << Bytes({255, 250, 255, 240, 'k'}) << none << QByteArray("k");
     QTest::newRow("other sub-negotiation swallowed, data after it kept")
-        << (B({'a', 255, 250, 32, 1, '3', '8', 255, 240}) + "bc") << none << QByteArray("abc");
+        << (Bytes({'a', 255, 250, 32, 1, '3', '8', 255, 240}) + "bc") << none << QByteArray("abc");
     QTest::newRow("over-long sub-negotiation capped, data after it kept")
-        << (B({255, 250, 24, 1}) + QByteArray(5000, 'z') + B({255, 240}) + "after")
+        << (Bytes({255, 250, 24, 1}) + QByteArray(5000, 'z') + Bytes({255, 240}) + "after")
         << QStringList{"send termtype"} << QByteArray("after");
-    QTest::newRow("EOR") << B({'r', 'e', 'c', 255, 239, 'n'}) << QStringList{"eor"}
+    QTest::newRow("EOR") << Bytes({'r', 'e', 'c', 255, 239, 'n'}) << QStringList{"eor"}
                          << QByteArray("recn");
     QTest::newRow("NOP, GA, AYT, SE outside sub-negotiation ignored")
-        << B({'a', 255, 241, 'b', 255, 249, 'c', 255, 246, 'd', 255, 240, 'e'}) << none
+        << Bytes({'a', 255, 241, 'b', 255, 249, 'c', 255, 246, 'd', 255, 240, 'e'}) << none
         << QByteArray("abcde");
     QTest::newRow("option byte 255 after a verb is the option")
-        << (B({255, 253, 255}) + "x") << QStringList{"answer IAC WONT 255"} << QByteArray("x");
+        << (Bytes({255, 253, 255}) + "x") << QStringList{"answer IAC WONT 255"} << QByteArray("x");
     QTest::newRow("a telnetd opening")
-        << (B({255, 253, 24,  255, 253, 32,  255, 253, 35,  255, 253, 39,  255,
-               253, 36,  255, 250, 24,  1,   255, 240, 255, 251, 3,   255, 253,
-               1,   255, 253, 31,  255, 251, 5,   255, 253, 33,  255, 251, 1}) +
+        << (Bytes({255, 253, 24,  255, 253, 32,  255, 253, 35,  255, 253, 39,  255,
+                   253, 36,  255, 250, 24,  1,   255, 240, 255, 251, 3,   255, 253,
+                   1,   255, 253, 31,  255, 251, 5,   255, 253, 33,  255, 251, 1}) +
             "\r\nlogin: ")
         << QStringList{"answer IAC WILL TERMINAL-TYPE",
                        "answer IAC WONT TSPEED",
@@ -179,9 +179,9 @@ void TestTelnetParser::dataBlocks_data() {
 
     QTest::newRow("one block of 2048 gives one delivery")
         << QByteArray(2048, 'a') << QList<int>{2048};
-    QTest::newRow("commands only give none") << B({255, 253, 24, 255, 251, 1}) << QList<int>{};
+    QTest::newRow("commands only give none") << Bytes({255, 253, 24, 255, 251, 1}) << QList<int>{};
     QTest::newRow("data around a command gives one delivery")
-        << (QByteArray("ab") + B({255, 253, 24}) + "cd") << QList<int>{4};
+        << (QByteArray("ab") + Bytes({255, 253, 24}) + "cd") << QList<int>{4};
     QTest::newRow("5000 bytes in one block are cut at 2049")
         << QByteArray(5000, 'q') << QList<int>{2049, 2049, 902};
     QTest::newRow("escaped 255s count once each")
@@ -202,7 +202,7 @@ void TestTelnetParser::dataBlocks() {
 
 void TestTelnetParser::resetDropsHalfCommand() {
     TTelnetParser parser;
-    const QByteArray start = B({'a', 255, 250, 24});
+    const QByteArray start = Bytes({'a', 255, 250, 24});
     parser.Feed(start.constData(), static_cast<int>(start.size()));
     parser.Reset();
     const QByteArray next("login: ");
