@@ -130,6 +130,26 @@ constexpr QtKeyEntry kQtKeys[] = {
     {Qt::Key_Dead_Diaeresis, VirtKeys::DeadAccent, 0x1A, false},
 };
 
+// Keypad keys that type a character (Num Lock on): the Qt key, its virtual key and scan code.
+constexpr QtKeyEntry kKeypadKeys[] = {
+    {Qt::Key_0, VirtKeys::Numpad0, 0x52, false},
+    {Qt::Key_1, VirtKeys::Numpad0 + 1, 0x4F, false},
+    {Qt::Key_2, VirtKeys::Numpad0 + 2, 0x50, false},
+    {Qt::Key_3, VirtKeys::Numpad0 + 3, 0x51, false},
+    {Qt::Key_4, VirtKeys::Numpad0 + 4, 0x4B, false},
+    {Qt::Key_5, VirtKeys::Numpad0 + 5, 0x4C, false},
+    {Qt::Key_6, VirtKeys::Numpad0 + 6, 0x4D, false},
+    {Qt::Key_7, VirtKeys::Numpad0 + 7, 0x47, false},
+    {Qt::Key_8, VirtKeys::Numpad0 + 8, 0x48, false},
+    {Qt::Key_9, VirtKeys::Numpad0 + 9, 0x49, false},
+    {Qt::Key_Asterisk, VirtKeys::Multiply, 0x37, false},
+    {Qt::Key_Plus, VirtKeys::Add, 0x4E, false},
+    {Qt::Key_Minus, VirtKeys::Subtract, 0x4A, false},
+    {Qt::Key_Period, VirtKeys::Decimal, 0x53, false},
+    {Qt::Key_Comma, VirtKeys::Decimal, 0x53, false},
+    {Qt::Key_Slash, VirtKeys::Divide, 0x35, true},
+};
+
 // Scan codes of the letters A..Z on a PC keyboard.
 constexpr uint8_t kLetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
                                      0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
@@ -144,12 +164,16 @@ TPcKey PcKeyFromQt(const QKeyEvent& event) {
         return {key - Qt::Key_A + 65, kLetterScan[key - Qt::Key_A], false};
     if (key >= Qt::Key_F1 && key <= Qt::Key_F10)
         return {VirtKeys::F1 + (key - Qt::Key_F1), uint8_t(kF1 + (key - Qt::Key_F1)), false};
+    if (keypad) {
+        for (const QtKeyEntry& entry : kKeypadKeys) {
+            if (entry.qtKey == key)
+                return {entry.virtKey, entry.scanCode, entry.ext};
+        }
+    }
     if (key >= Qt::Key_1 && key <= Qt::Key_9 && !keypad)
         return {key, uint8_t(0x02 + (key - Qt::Key_1)), false};
     if (key == Qt::Key_0 && !keypad)
         return {key, 0x0B, false};
-    if (key == Qt::Key_Asterisk && keypad)
-        return {VirtKeys::Multiply, 0x37, false};
     for (const QtKeyEntry& entry : kQtKeys) {
         if (entry.qtKey == key)
             return {entry.virtKey, entry.scanCode, entry.ext && (!keypad || key == Qt::Key_Enter)};

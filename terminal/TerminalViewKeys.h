@@ -22,7 +22,8 @@ using TShiftState = uint8_t;
 namespace VirtKeys {
 constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27;
 constexpr int Prior = 33, Next = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40,
-              Insert = 45, Delete = 46, F1 = 112, Multiply = 106, DeadAccent = 221;
+              Insert = 45, Delete = 46, F1 = 112, Numpad0 = 96, Multiply = 106, Add = 107,
+              Subtract = 109, Decimal = 110, Divide = 111, DeadAccent = 221;
 constexpr int Unknown = 255; // a key the tables and the letter rules never match
 } // namespace VirtKeys
 

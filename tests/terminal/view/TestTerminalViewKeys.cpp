@@ -88,6 +88,7 @@ void TestTerminalViewKeys::keys_data() {
     QTest::newRow("Home and End send nothing with table 1") << 1 << true << L{K(Qt::Key_Home), K(Qt::Key_End), K(Qt::Key_F5)} << "";
     QTest::newRow("keypad arrow looked up as extended") << 1 << true << L{K(Qt::Key_Up, P)} << "b:<1b>[A";
     QTest::newRow("main Enter sends CR LF") << 1 << true << L{K(Qt::Key_Return, N, "\r")} << "b:<0d><0a>";
+    QTest::newRow("keypad digits with Num Lock type digits") << 1 << true << L{K(Qt::Key_8, P, "8"), K(Qt::Key_2, P, "2"), K(Qt::Key_Minus, P, "-")} << "p:8 p:2 p:-";
     QTest::newRow("keypad Enter types CR") << 1 << true << L{K(Qt::Key_Enter, P, "\r")} << "p:<0d>";
     QTest::newRow("BS, Tab, Esc") << 1 << true << L{K(Qt::Key_Backspace, N, "\b"), K(Qt::Key_Tab, N, "\t"), K(Qt::Key_Escape, N, "\x1b")} << "p:<08> p:<09> p:<1b>";
     QTest::newRow("letters") << 1 << true << L{K(Qt::Key_L, N, "l"), K(Qt::Key_S, N, "s")} << "p:l p:s";
@@ -180,6 +181,10 @@ void TestTerminalViewKeys::keyDefinition_data() {
     QTest::newRow("Shift+F1 not in table")
         << K(Qt::Key_F1, Qt::ShiftModifier) << "3B, ssShift , FALSE";
     QTest::newRow("letter") << K(Qt::Key_A, Qt::ControlModifier, "\x01") << "1E, ssCtrl , FALSE";
+    QTest::newRow("keypad 8 with Num Lock")
+        << K(Qt::Key_8, Qt::KeypadModifier, "8") << "48, ssNormal, FALSE";
+    QTest::newRow("keypad divide is extended")
+        << K(Qt::Key_Slash, Qt::KeypadModifier, "/") << "35, ssNormal, TRUE";
 }
 
 void TestTerminalViewKeys::keyDefinition() {
