@@ -33,11 +33,19 @@ void TTelnetConnection::Connect() {
         m_socket->Connect();
     } catch (const ESocketException& e) {
         // Reported like every other connect failure, from the event loop, after Connect has
-        // returned to its caller.
+        // returned to its caller; and like the socket's own events, an exception from the
+        // handler stops there and never reaches the event loop.
         const quint16 code =
             static_cast<quint16>(e.errorCode() != 0 ? e.errorCode() : wsa::InvalidArgument);
         QMetaObject::invokeMethod(
-            this, [this, code] { SocketSessionConnected(code); }, Qt::QueuedConnection);
+            this,
+            [this, code] {
+                try {
+                    SocketSessionConnected(code);
+                } catch (...) {
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -260,20 +260,26 @@ void TestTelnetTerminal::sendWithoutSessionRaises() {
     QVERIFY_THROWS_EXCEPTION(ESocketException, terminal.Send(QStringLiteral("ls\r")));
 }
 
+// A drag from one cell to another; the pointer is kept inside the cells while dragging, so a
+// drag past the edge ends at the last column or row.
 void TestTelnetTerminal::selection_data() {
     QTest::addColumn<QPoint>("fromCell"); // column, row
     QTest::addColumn<QPoint>("toCell");
-    QTest::addColumn<bool>("selected");
-    QTest::newRow("drag over several cells") << QPoint(2, 1) << QPoint(10, 3) << true;
-    QTest::newRow("drag within one row") << QPoint(0, 0) << QPoint(5, 0) << true;
-    QTest::newRow("drag inside one cell selects it") << QPoint(4, 4) << QPoint(4, 4) << true;
-    QTest::newRow("drag up and left") << QPoint(10, 5) << QPoint(2, 1) << false;
+    QTest::addColumn<QPoint>("endCell"); // the cell the selection ends in; (-1, -1) = none
+    QTest::newRow("drag over several cells") << QPoint(2, 1) << QPoint(10, 3) << QPoint(10, 3);
+    QTest::newRow("drag within one row") << QPoint(0, 0) << QPoint(5, 0) << QPoint(5, 0);
+    QTest::newRow("drag inside one cell selects it")
+        << QPoint(4, 4) << QPoint(4, 4) << QPoint(4, 4);
+    QTest::newRow("drag up and left") << QPoint(10, 5) << QPoint(2, 1) << QPoint(-1, -1);
+    QTest::newRow("drag past the right edge") << QPoint(70, 2) << QPoint(120, 3) << QPoint(79, 3);
+    QTest::newRow("drag past the bottom right corner")
+        << QPoint(70, 15) << QPoint(120, 40) << QPoint(79, 19);
 }
 
 void TestTelnetTerminal::selection() {
     QFETCH(QPoint, fromCell);
     QFETCH(QPoint, toCell);
-    QFETCH(bool, selected);
+    QFETCH(QPoint, endCell);
     auto terminal = MakeTerminal();
     const auto centre = [&](QPoint cell) {
         return terminal->CellRect(cell.y(), cell.x()).center();
@@ -288,16 +294,16 @@ void TestTelnetTerminal::selection() {
     QTest::mouseRelease(terminal.get(), Qt::LeftButton, {}, centre(toCell));
     QCOMPARE(downs, 1);
     const TCustomTerminalView::TSelection s = terminal->SelectionRect();
-    if (!selected) {
+    if (endCell.x() < 0) {
         QCOMPARE(s.Top, -1);
         return;
     }
     const QRect from = terminal->CellRect(fromCell.y(), fromCell.x());
-    const QRect to = terminal->CellRect(toCell.y(), toCell.x());
+    const QRect end = terminal->CellRect(endCell.y(), endCell.x());
     QCOMPARE(s.Left, from.left());
     QCOMPARE(s.Top, from.top());
-    QCOMPARE(s.Right, to.left() + terminal->CharWidth());
-    QCOMPARE(s.Bottom, to.top() + terminal->LineHeight() + 4);
+    QCOMPARE(s.Right, end.left() + terminal->CharWidth());
+    QCOMPARE(s.Bottom, end.top() + terminal->LineHeight() + 4);
 }
 
 void TestTelnetTerminal::clickWithoutDragSelectsNothing() {

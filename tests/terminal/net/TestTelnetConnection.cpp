@@ -10,6 +10,7 @@
 #include "terminal/TelnetConnection.h"
 
 #include <QTest>
+#include <stdexcept>
 
 namespace {
 
@@ -80,6 +81,7 @@ private slots:
     void remoteClose_data();
     void remoteClose();
     void refusedConnection();
+    void unresolvableHostReportedAfterConnect_data();
     void unresolvableHostReportedAfterConnect();
     void reconnectClosesOldSession();
     void withoutSocketNothingHappens();
@@ -264,10 +266,24 @@ void TestTelnetConnection::refusedConnection() {
 }
 
 // A host that cannot be resolved is reported like any failed connect, after Connect returns.
+// An exception thrown by the handler stops in the connection, as for the socket's events.
+void TestTelnetConnection::unresolvableHostReportedAfterConnect_data() {
+    QTest::addColumn<bool>("handlerThrows");
+    QTest::newRow("handler returns") << false;
+    QTest::newRow("handler throws") << true;
+}
+
 void TestTelnetConnection::unresolvableHostReportedAfterConnect() {
+    QFETCH(bool, handlerThrows);
     TTelnetConnection connection;
     TRecorder recorder;
     recorder.Attach(connection);
+    if (handlerThrows) {
+        connection.OnSessionConnected = [&recorder](TTelnetConnection*, quint16 e) {
+            recorder.log << QStringLiteral("connected %1").arg(e);
+            throw std::runtime_error("handler failed");
+        };
+    }
     connection.SetHost(QStringLiteral("1.2.3.400"));
     connection.Connect();
     QCOMPARE(recorder.log, QStringList());
