@@ -68,6 +68,12 @@ void TestTerminalView::defaults() {
     QVERIFY(view.setProperty("BackRows", 20));
     QCOMPARE(view.Screen().Rows(), 20);
     QCOMPARE(view.property("BackRows").toInt(), 20);
+    QVERIFY(view.setProperty("BackColor", QVariant::fromValue(vtsGreen)));
+    QCOMPARE(view.BackColor(), vtsGreen);
+    QVERIFY(view.setProperty("Options", QVariant::fromValue(TScreenOptions(0))));
+    QCOMPARE(view.Options(), TScreenOptions(0));
+    QVERIFY(view.setProperty("BorderStyle", QVariant::fromValue(bsNone)));
+    QCOMPARE(view.BorderStyle(), bsNone);
 }
 
 void TestTerminalView::cellColours_data() {
