@@ -125,6 +125,10 @@ private:
     void BuildNetworkPanel();
     void ConnectShellHandlers();
     void FormCreate();
+    void CreateLocalFolders() const;
+    void ShowTitleTexts();
+    void LimitFields();
+    void LockUntilConnected();
     void FormDestroy();
     void LoadSettings();
     void WriteBackSettings();

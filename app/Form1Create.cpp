@@ -3,7 +3,6 @@
 #include "app/Branding.h"
 #include "app/Form1.h"
 #include "app/KeyFilter.h"
-#include "app/SettingsFile.h"
 #include "app/platform/PeriodicTimer.h"
 
 #include <QCoreApplication>
@@ -32,17 +31,31 @@ void SetTextColor(QLabel* label, const QColor& color) {
 
 } // namespace
 
+// In this order: program folder, local folders, caption and banner texts, the Network panel
+// shown, field limits, controls locked until Connect, the keep-alive timer, the settings.
 void TForm1::FormCreate() {
     // Qt paints every widget double-buffered already; nothing to switch on.
     m_programFolder = WithTrailingSeparator(m_programFolderOverride.isEmpty()
                                                 ? QCoreApplication::applicationDirPath()
                                                 : m_programFolderOverride);
+    CreateLocalFolders();
+    ShowTitleTexts();
+    ShowPanel(NetworkPanel);
+    LimitFields();
+    LockUntilConnected();
+    Timer->Start();
+    LoadSettings();
+}
+
+void TForm1::CreateLocalFolders() const {
     for (const char* name : {"enigma2", "tuxbox", "cfg"}) {
         const QString folder = m_programFolder + QString::fromLatin1(name);
         if (!QFileInfo(folder).isDir())
             QDir().mkdir(folder); // one level only; a failure shows later, in the feature
     }
+}
 
+void TForm1::ShowTitleTexts() {
     m_productTitle = Branding::ProductTitle();
     m_versionText = Branding::VersionText();
     Label4->setText(m_productTitle);
@@ -52,20 +65,21 @@ void TForm1::FormCreate() {
     for (const char* name : {"Label14", "Label7", "Label8", "Label12"})
         Control<QLabel>(QString::fromLatin1(name))->clear();
     setWindowTitle(m_productTitle + QStringLiteral(" - ") + m_versionText);
+}
 
-    ShowPanel(NetworkPanel);
+void TForm1::LimitFields() {
     InstallKeyFilter(Edit1, TKeyFilterKind::kfIpAddress, 15);
     InstallKeyFilter(Edit2, TKeyFilterKind::kfAnything, 4);
     for (QLineEdit* port : {Edit4, Edit5, Edit6})
         InstallKeyFilter(port, TKeyFilterKind::kfPort, 4);
+}
 
+// Before the first Connect only "ABOUT", the web-site button, Connect and the fields work.
+void TForm1::LockUntilConnected() {
     SetControlPanelEnabled(false);
     Control<QPushButton>(QStringLiteral("Button18"))->setEnabled(false);
     Control<QPushButton>(QStringLiteral("Button16"))->setEnabled(false);
     m_keepAliveMode = TKeepAliveMode::kamOff;
     for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
         field->setEnabled(true);
-    Timer->Start();
-
-    LoadSettings();
 }
