@@ -15,6 +15,12 @@
 
 class TTelnetConnection : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QString Port READ Port WRITE SetPort)
+    Q_PROPERTY(QString Host READ Host WRITE SetHost)
+    Q_PROPERTY(QString Location READ Location WRITE SetLocation)
+    Q_PROPERTY(QString TermType READ TermType WRITE SetTermType)
+    Q_PROPERTY(bool LocalEcho READ LocalEcho WRITE SetLocalEcho)
+
 public:
     // Every event gets the sending connection first; an unassigned event is skipped.
     using TTelnetSessionConnected = std::function<void(TTelnetConnection* sender, quint16 error)>;

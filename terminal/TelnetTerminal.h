@@ -16,6 +16,17 @@
 
 class TTelnetTerminal : public TTerminalView {
     Q_OBJECT
+    Q_PROPERTY(QString IniFilename READ IniFilename WRITE SetIniFilename)
+    Q_PROPERTY(QString SectionName READ SectionName WRITE SetSectionName)
+    Q_PROPERTY(QString KeyName READ KeyName WRITE SetKeyName)
+    Q_PROPERTY(quint16 Error READ Error)
+    Q_PROPERTY(QString HostName READ HostName WRITE SetHostName)
+    Q_PROPERTY(QString Port READ Port WRITE SetPort)
+    Q_PROPERTY(QString Location READ Location WRITE SetLocation)
+    Q_PROPERTY(bool UpperLock READ UpperLock WRITE SetUpperLock)
+    // Re-declared: the property system reaches this component's local echo, not the view's.
+    Q_PROPERTY(bool LocalEcho READ LocalEcho WRITE SetLocalEcho)
+
 public:
     using TNotifyEvent = std::function<void(TTelnetTerminal* sender)>;
     // A block of host data about to be displayed; a changed len is not used.

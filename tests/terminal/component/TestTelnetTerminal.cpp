@@ -69,7 +69,9 @@ void Open(TTelnetTerminal& terminal, TEvents& events, TLoopbackPeer& peer) {
 class TestTelnetTerminal : public QObject {
     Q_OBJECT
 private slots:
+    void defaults_data();
     void defaults();
+    void propertiesReachTheirOwners();
     void connectWithoutHostDoesNothing();
     void refusedConnection();
     void serverClose();
@@ -89,22 +91,48 @@ private slots:
     void realTelnetdLogin();
 };
 
+// The published properties and their defaults, read through the property system.
+void TestTelnetTerminal::defaults_data() {
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("IniFilename") << "IniFilename"
+                                 << "TERMINAL.INI";
+    QTest::newRow("SectionName") << "SectionName"
+                                 << "Windows";
+    QTest::newRow("KeyName") << "KeyName"
+                             << "TelnetTerminal";
+    QTest::newRow("Error") << "Error"
+                           << "0";
+    QTest::newRow("HostName") << "HostName"
+                              << "";
+    QTest::newRow("Port") << "Port"
+                          << "telnet";
+    QTest::newRow("Location") << "Location"
+                              << "RXMGR";
+    QTest::newRow("UpperLock") << "UpperLock"
+                               << "false";
+    QTest::newRow("LocalEcho") << "LocalEcho"
+                               << "false";
+}
+
 void TestTelnetTerminal::defaults() {
+    QFETCH(QString, property);
+    QFETCH(QString, value);
     TTelnetTerminal terminal;
-    QCOMPARE(terminal.IniFilename(), QStringLiteral("TERMINAL.INI"));
-    QCOMPARE(terminal.SectionName(), QStringLiteral("Windows"));
-    QCOMPARE(terminal.KeyName(), QStringLiteral("TelnetTerminal"));
-    QCOMPARE(terminal.Error(), quint16(0));
-    QCOMPARE(terminal.HostName(), QString());
-    QCOMPARE(terminal.Port(), QStringLiteral("telnet"));
-    QCOMPARE(terminal.Location(), QStringLiteral("RXMGR"));
-    terminal.SetLocation(QStringLiteral("DEN"));
-    QCOMPARE(terminal.Connection()->Location(), QStringLiteral("DEN"));
-    QCOMPARE(terminal.UpperLock(), false);
-    QCOMPARE(terminal.LocalEcho(), false);
-    terminal.SetLocalEcho(true);
-    QCOMPARE(static_cast<TTerminalView&>(terminal).LocalEcho(), false);
+    const QVariant read = terminal.property(qPrintable(property));
+    QVERIFY2(read.isValid(), "not a published property");
+    QCOMPARE(read.toString(), value);
     QCOMPARE(terminal.Connection()->parent(), &terminal);
+}
+
+// Location is the connection's; LocalEcho is the component's own, and the view's stays off.
+void TestTelnetTerminal::propertiesReachTheirOwners() {
+    TTelnetTerminal terminal;
+    QVERIFY(terminal.setProperty("Location", QStringLiteral("DEN")));
+    QCOMPARE(terminal.Connection()->Location(), QStringLiteral("DEN"));
+    QVERIFY(terminal.setProperty("LocalEcho", true));
+    QCOMPARE(terminal.LocalEcho(), true);
+    QCOMPARE(static_cast<TTerminalView&>(terminal).LocalEcho(), false);
 }
 
 void TestTelnetTerminal::connectWithoutHostDoesNothing() {

@@ -70,6 +70,7 @@ struct TSession {
 class TestTelnetConnection : public QObject {
     Q_OBJECT
 private slots:
+    void defaults_data();
     void defaults();
     void answersServerRequests_data();
     void answersServerRequests();
@@ -88,13 +89,29 @@ private slots:
     void realTelnetdLogin();
 };
 
+// The published properties and their defaults, read through the property system.
+void TestTelnetConnection::defaults_data() {
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("Port") << "Port"
+                          << "23";
+    QTest::newRow("Host") << "Host"
+                          << "";
+    QTest::newRow("Location") << "Location"
+                              << "RXMGR";
+    QTest::newRow("TermType") << "TermType"
+                              << "VT100";
+    QTest::newRow("LocalEcho") << "LocalEcho"
+                               << "false";
+}
+
 void TestTelnetConnection::defaults() {
+    QFETCH(QString, property);
+    QFETCH(QString, value);
     TTelnetConnection connection;
-    QCOMPARE(connection.Port(), QStringLiteral("23"));
-    QCOMPARE(connection.Host(), QString());
-    QCOMPARE(connection.Location(), QStringLiteral("RXMGR"));
-    QCOMPARE(connection.TermType(), QStringLiteral("VT100"));
-    QCOMPARE(connection.LocalEcho(), false);
+    const QVariant read = connection.property(qPrintable(property));
+    QVERIFY2(read.isValid(), "not a published property");
+    QCOMPARE(read.toString(), value);
     QVERIFY(connection.Socket());
     QCOMPARE(connection.Socket()->parent(), &connection);
 }
