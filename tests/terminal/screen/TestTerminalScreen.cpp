@@ -252,6 +252,16 @@ void TestTerminalScreen::changedArea_data() {
                             << QRect(QPoint(9999, 9999), QPoint(-1, -1));
     QTest::newRow("delete chars") << QByteArray("\x1b[1;5H\x1b[P") << false
                                   << QRect(QPoint(4, 0), QPoint(9, 0));
+    QTest::newRow("insert chars") << QByteArray("\x1b[2;3H\x1b[2@") << false
+                                  << QRect(QPoint(2, 1), QPoint(9, 1));
+    QTest::newRow("ED 1 from the top to the cursor row")
+        << QByteArray("\x1b[3;4H\x1b[1J") << false << QRect(QPoint(0, 0), QPoint(9, 2));
+    QTest::newRow("ED 2") << QByteArray("\x1b[3;4H\x1b[2J") << true
+                          << QRect(QPoint(9999, 9999), QPoint(-1, -1));
+    QTest::newRow("insert line") << QByteArray("\x1b[3;4H\x1b[L") << true
+                                 << QRect(QPoint(9999, 9999), QPoint(-1, -1));
+    QTest::newRow("char past the shown columns")
+        << QByteArray("\x1b[1;10Hab") << false << QRect(QPoint(9, 0), QPoint(10, 0));
 }
 
 void TestTerminalScreen::changedArea() {
