@@ -150,6 +150,12 @@ void TAsyncSocket::OpenHandle() {
             return FailConnect(QStringLiteral("setsockopt(SO_LINGER)"), e);
     }
     CreateNotifiers();
+    StartConnect();
+}
+
+// Starts the non-blocking connect on the prepared handle: in progress (or done at once) is
+// wsConnecting; a refusal reported at once is delivered later like an asynchronous outcome.
+void TAsyncSocket::StartConnect() {
     const int result = socketapi::StartConnect(m_handle, m_sinAddr, m_sinPort);
     if (result == 0 || result == wsa::WouldBlock) {
         ChangeState(wsConnecting);

@@ -94,6 +94,7 @@ private:
     void ChangeState(TSocketState newState);
     void ResolveAll();
     void OpenHandle();
+    void StartConnect();
     void CreateNotifiers();
     void DropNotifiers();
     void EnableWriteNotifier(bool on);

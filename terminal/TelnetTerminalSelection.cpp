@@ -8,16 +8,6 @@
 #include <QPainter>
 #include <algorithm>
 
-namespace {
-
-QRect Area(const TCustomTerminalView::TSelection& r) {
-    return QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom))
-        .normalized()
-        .adjusted(-1, -1, 1, 1);
-}
-
-} // namespace
-
 // The top-left pixel of the cell under a point. The point is first kept inside the control
 // less the scroll-bar strip (where the pointer is confined while dragging), then to the cells.
 QPoint TTelnetTerminal::CellCorner(const QPoint& pixel) const {
@@ -49,9 +39,8 @@ void TTelnetTerminal::mousePressEvent(QMouseEvent* event) {
     EraseFocusRect();
     TSelection selection = SelectionRect();
     if (selection.Top != -1) {
-        update(Area(selection));
         selection.Top = -1;
-        SetSelectionRect(selection);
+        SetSelectionRect(selection); // repaints
     }
 }
 

@@ -458,9 +458,9 @@ void TestAsyncSocket::connectWhileOpen() {
     TAsyncSocket socket;
     Prepare(socket, peer.Port());
     socket.Connect();
-    QVERIFY_THROWS_EXCEPTION(ESocketException, socket.Connect());
     try {
         socket.Connect();
+        QFAIL("Connect did not raise");
     } catch (const ESocketException& e) {
         QCOMPARE(e.message(), QStringLiteral("Connect: Socket already in use"));
     }
