@@ -93,11 +93,15 @@ void TFtpClient::CloseSession() {
     } catch (const ENetException&) {
         // The peer went away first; the socket is closed below all the same.
     }
-    if (m_io->IsOpen()) {
-        Status(hsDisconnecting, QStringLiteral("Disconnecting."));
-        m_io->Close();
-        if (OnDisconnected)
-            OnDisconnected(this);
-        Status(hsDisconnected, QStringLiteral("Disconnected."));
-    }
+    CloseSocket();
+}
+
+void TFtpClient::CloseSocket() {
+    if (!m_io || !m_io->IsOpen())
+        return;
+    Status(hsDisconnecting, QStringLiteral("Disconnecting."));
+    m_io->Close();
+    if (OnDisconnected)
+        OnDisconnected(this);
+    Status(hsDisconnected, QStringLiteral("Disconnected."));
 }

@@ -107,12 +107,16 @@ private:
     void ReadGreeting();
     void Login();
     void SendPassword();
+    bool AccountAsked() const;
+    void SendAccount();
     void QueryFeatures();
     void SwitchToUtf8();
     void QuerySystem();
     void QueryZone();
     void SendTransferType();
     void DropConnection(bool sayQuit);
+    // Closes the control socket, with the disconnect status and event.
+    void CloseSocket();
 
     // Simple commands (FtpCommands.cpp).
     qint64 AskSize(const QString& path);
@@ -123,7 +127,6 @@ private:
     // Transfers (FtpTransfer.cpp).
     void ReceiveData(const QString& command, QIODevice& destination, bool resume);
     void SendData(const QString& command, QIODevice& source, bool fromBeginning);
-    std::unique_ptr<TFtpDataChannel> SetUpDataChannel(const QString& transferCommand);
     std::unique_ptr<TFtpDataChannel> SetUpPassive(const QString& transferCommand);
     std::unique_ptr<TFtpDataChannel> SetUpActive();
     void SetDataChannel(std::unique_ptr<TFtpDataChannel> channel);

@@ -1,14 +1,11 @@
 // The one-line commands of a session.
 
 #include "ftp/FtpClient.h"
+#include "ftp/FtpReplyCodes.h"
+
+using namespace FtpReply;
 
 namespace {
-
-constexpr int kCommandOk = 200;
-constexpr int kFileStatus = 213;
-constexpr int kFileActionOk = 250;
-constexpr int kPathCreated = 257;
-constexpr int kFileUnavailable = 550;
 
 bool RefusedForAsciiType(const TFtpReply& reply) {
     return reply.NumericCode() == kFileUnavailable &&

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr qsizetype kDataChunkSize = 256 * 1024;
+constexpr qsizetype kSocketReadSize = 256 * 1024;
 
 } // namespace
 
@@ -33,10 +33,10 @@ void TFtpDataChannel::Adopt(TSocketHandle handle) {
     io->ReadTimeout = m_settings.readTimeout;
     io->WorkTarget = m_settings.workTarget;
     io->AbortFlag = m_settings.abortFlag;
-    // Larger socket reads than the 32 KiB pieces a download hands on, and larger pieces for
-    // uploads: fewer system calls per byte, and still a small fixed amount of memory.
-    io->SocketReadSize = kDataChunkSize;
-    io->SendBufferSize = kDataChunkSize;
+    // Larger socket reads than the 32 KiB pieces a download hands on: fewer system calls per
+    // byte, and still a small fixed amount of memory. Uploads keep 32 KiB sends, each one a
+    // progress step.
+    io->SocketReadSize = kSocketReadSize;
     std::lock_guard lock(m_mutex);
     m_io = std::move(io);
 }

@@ -6,15 +6,10 @@
 #include "ftp/FtpDataChannel.h"
 #include "ftp/FtpExceptions.h"
 #include "ftp/FtpFeatures.h"
+#include "ftp/FtpReplyCodes.h"
 #include "ftp/SocketIO.h"
 
-namespace {
-
-constexpr int kCommandOk = 200;
-constexpr int kPassiveMode = 227;
-constexpr int kExtendedPassiveMode = 229;
-
-} // namespace
+using namespace FtpReply;
 
 std::unique_ptr<TFtpDataChannel> TFtpClient::SetUpPassive(const QString& transferCommand) {
     if (IsFeatureAnnounced(m_featureLines, QStringLiteral("PRET")))

@@ -3,14 +3,15 @@
 #include "ftp/DownloadTarget.h"
 #include "ftp/FtpClient.h"
 #include "ftp/FtpExceptions.h"
+#include "ftp/FtpReplyCodes.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
-namespace {
+using namespace FtpReply;
 
-constexpr int kPendingFurtherInfo = 350;
+namespace {
 
 // The bare file name: the part after the last "/", "\" or drive colon.
 QString BareFileName(const QString& path) {

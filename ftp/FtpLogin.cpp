@@ -3,36 +3,23 @@
 #include "ftp/FtpClient.h"
 #include "ftp/FtpExceptions.h"
 #include "ftp/FtpFeatures.h"
+#include "ftp/FtpReplyCodes.h"
 #include "ftp/OneTimePassword.h"
 #include "ftp/SocketIO.h"
 #include "ftp/TcpConnection.h"
 
-namespace {
-
-// Reply codes of the open sequence.
-constexpr int kServiceReady = 220;
-constexpr int kLoggedIn = 230;
-constexpr int kNoPasswordNeeded = 232;
-constexpr int kNeedPassword = 331;
-constexpr int kNeedAccount = 332;
-constexpr int kSystemStatus = 211;
-constexpr int kClosing = 221;
-constexpr int kCommandOk = 200;
-constexpr int kUnknownCommand = 500;
-constexpr int kZoneReply = 210;
-
-} // namespace
+using namespace FtpReply;
 
 void TFtpClient::OpenSession() {
     CheckNotBusy();
-    // Refusals that leave a running session as it is.
+    // A running session is left as it is.
     if (Connected())
         throw EAlreadyConnected();
+    ResetSession();
     if (Host.isEmpty())
         throw EHostRequired();
     if (Port == 0)
         throw EPortRequired();
-    ResetSession();
     bool greeted = false;
     try {
         ConnectControl();
@@ -88,16 +75,10 @@ void TFtpClient::ReadGreeting() {
 void TFtpClient::Login() {
     const int userCode = SendCommand(QStringLiteral("USER ") + Username,
                                      {kLoggedIn, kNoPasswordNeeded, kNeedPassword});
-    if (userCode == kNeedPassword)
+    if (userCode == kNeedPassword) {
         SendPassword();
-    const bool accountAsked =
-        m_lastReply.NumericCode() == kNeedAccount ||
-        (m_lastReply.JoinedText().contains(QLatin1String("ACCOUNT")) && !Account.isEmpty());
-    if (accountAsked) {
-        if (Account.isEmpty())
-            throw EReplyRfcError(m_lastReply.NumericCode(), m_lastReply.JoinedText());
-        SendCommand(QStringLiteral("ACCT ") + Account,
-                    {kLoggedIn, kNoPasswordNeeded, kNeedPassword});
+        if (AccountAsked())
+            SendAccount();
     }
     m_loginReply.Assign(m_lastReply);
     if (AutoFeatures)
@@ -110,6 +91,18 @@ void TFtpClient::SendPassword() {
     if (const auto challenge = FindOtpChallenge(m_lastReply.JoinedText()))
         password = OtpResponse(*challenge, Password);
     SendCommand(QStringLiteral("PASS ") + password, {kLoggedIn, kNeedAccount});
+}
+
+// Only the reply to PASS can ask for an account: 332, or a text naming one when we have one.
+bool TFtpClient::AccountAsked() const {
+    return m_lastReply.NumericCode() == kNeedAccount ||
+           (m_lastReply.JoinedText().contains(QLatin1String("ACCOUNT")) && !Account.isEmpty());
+}
+
+void TFtpClient::SendAccount() {
+    if (Account.isEmpty())
+        throw EReplyRfcError(m_lastReply.NumericCode(), m_lastReply.JoinedText());
+    SendCommand(QStringLiteral("ACCT ") + Account, {kLoggedIn, kNoPasswordNeeded, kNeedPassword});
 }
 
 void TFtpClient::QueryFeatures() {
@@ -159,17 +152,8 @@ void TFtpClient::SendTransferType() {
 }
 
 void TFtpClient::DropConnection(bool sayQuit) {
-    if (!m_io)
-        return;
-    if (sayQuit) {
+    if (sayQuit)
         CloseSession();
-        return;
-    }
-    if (m_io->IsOpen()) {
-        Status(hsDisconnecting, QStringLiteral("Disconnecting."));
-        m_io->Close();
-        if (OnDisconnected)
-            OnDisconnected(this);
-        Status(hsDisconnected, QStringLiteral("Disconnected."));
-    }
+    else
+        CloseSocket();
 }

@@ -3,16 +3,21 @@
 #include "ftp/FtpClient.h"
 #include "ftp/FtpDataChannel.h"
 #include "ftp/FtpExceptions.h"
+#include "ftp/FtpReplyCodes.h"
 #include "ftp/SocketIO.h"
 
 #include <QIODevice>
 
-namespace {
+using namespace FtpReply;
 
-constexpr int kPendingFurtherInfo = 350;
+namespace {
 
 // 1xx replies that open a transfer.
 const TReplyCodes kReceiveStarted = {125, 150, 154};
+// A passive listing may also be answered 450 ("No files found"): no data follow, and it is no
+// error. A download answered 450 is refused like any other failure, so the file is not
+// mistaken for an empty one.
+const TReplyCodes kListingStartedPassive = {125, 150, 154, kFileBusy};
 const TReplyCodes kSendStartedPassive = {110, 125, 150};
 const TReplyCodes kSendStartedActive = {125, 150};
 // Closing replies of a transfer.
@@ -54,20 +59,23 @@ void TFtpClient::ReceiveData(const QString& command, QIODevice& destination, boo
     StartTransfer();
     std::exception_ptr failure;
     try {
-        if (Passive)
+        if (Passive) {
             SetDataChannel(SetUpPassive(command));
-        else
-            SetDataChannel(SetUpActive());
-        if (Passive)
             m_dataChannel->Open();
+        } else {
+            SetDataChannel(SetUpActive());
+        }
         if (resume)
             SendCommand(QStringLiteral("REST %1").arg(destination.pos()), {kPendingFurtherInfo});
         WriteCommand(command);
-        ReadReply(kReceiveStarted);
-        m_preliminaryOk = true;
-        if (!Passive)
-            m_dataChannel->Open();
-        MoveData([&destination](TSocketIO& io) { io.ReceiveStream(destination); });
+        const bool download = command.startsWith(QLatin1String("RETR "));
+        if (ReadReply(Passive && !download ? kListingStartedPassive : kReceiveStarted) !=
+            kFileBusy) {
+            m_preliminaryOk = true;
+            if (!Passive)
+                m_dataChannel->Open();
+            MoveData([&destination](TSocketIO& io) { io.ReceiveStream(destination); });
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -149,10 +157,14 @@ void TFtpClient::ReadAbortReplies() {
 void TFtpClient::AbortTransfer() {
     if (!m_io || !m_io->IsOpen())
         return;
-    m_io->WriteLn(QStringLiteral("ABOR"));
     std::unique_lock lock(m_channelMutex);
-    if (m_dataChannel) {
+    const bool transferring = m_dataChannel != nullptr;
+    // Raised before ABOR goes out: the server may close the data channel at once, and the
+    // transfer must then read the abort replies, not take the close for a finished transfer.
+    if (transferring)
         m_abort = true;
+    m_io->WriteLn(QStringLiteral("ABOR"));
+    if (transferring) {
         m_dataChannel->Shutdown();
         return;
     }

@@ -2,8 +2,7 @@
 // must all be 64-bit. The file is sparse: zeros with marks at the offsets where 32-bit
 // counters would wrap.
 
-#include "ftp/FtpClient.h"
-#include "support/PeerServer.h"
+#include "PeerSession.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -83,13 +82,7 @@ void TestFtpBigFile::above4GiBBothWays() {
     QVERIFY(MakeSparseFile(server.Root() + "/tmp/big.bin"));
 
     TFtpClient client;
-    client.Host = server.Host();
-    client.Port = server.Port();
-    client.Username = server.User();
-    client.Password = server.Password();
-    client.Passive = true;
-    client.ReadTimeout = 60000;
-    client.TransferTimeout = 60000;
+    PointAtPeer(client, server, 60000);
     client.SetTransferType(ftBinary);
     client.OpenSession();
     QCOMPARE(client.RemoteFileSize("/tmp/big.bin"), kSize);

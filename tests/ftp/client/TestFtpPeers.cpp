@@ -1,9 +1,8 @@
 // The session against real servers on 127.0.0.1 (pyftpdlib and vsftpd serving a fake receiver
 // tree): open, folders, listings, byte-exact transfers, and a server that dies mid-transfer.
 
-#include "ftp/FtpClient.h"
+#include "PeerSession.h"
 #include "ftp/FtpExceptions.h"
-#include "support/PeerServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,13 +118,7 @@ TPeerServer& TestFtpPeers::Peer() {
 }
 
 void TestFtpPeers::Open(TFtpClient& client, const TPeerServer& peer) {
-    client.Host = peer.Host();
-    client.Port = peer.Port();
-    client.Username = peer.User();
-    client.Password = peer.Password();
-    client.Passive = true;
-    client.ReadTimeout = 20000;
-    client.TransferTimeout = 20000;
+    PointAtPeer(client, peer, 20000);
     client.OpenSession();
 }
 

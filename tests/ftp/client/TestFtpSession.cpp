@@ -69,6 +69,11 @@ void TestFtpSession::openSequence() {
     QCOMPARE(log.status.last(), QStringLiteral("Connection established"));
     client.CloseSession();
     QVERIFY(!client.Connected());
+    // A new open starts afresh even when it is refused before connecting.
+    client.Host.clear();
+    QVERIFY_THROWS_EXCEPTION(EHostRequired, client.OpenSession());
+    QVERIFY(client.FeatureLines().isEmpty());
+    QVERIFY(!client.UsingMachineListings());
 
     QVERIFY(server.Finish());
     QCOMPARE(server.Failure(), QString());
@@ -116,6 +121,19 @@ void TestFtpSession::openVariants_data() {
                              "500 no\r\n", "200 ok\r\n", "215 UNIX\r\n",         "200 ok\r\n"}
         << "account"
         << "USER user\r\nPASS secret\r\nACCT acc\r\nFEAT\r\n" + tail + "QUIT\r\n"
+        << 0;
+    QTest::newRow("PASS reply naming an ACCOUNT, one set")
+        << QList<QByteArray>{"220 hi\r\n",   "331 p\r\n",  "230 ACCOUNT optional\r\n",
+                             "230 in\r\n",   "500 no\r\n", "200 ok\r\n",
+                             "215 UNIX\r\n", "200 ok\r\n"}
+        << "account"
+        << "USER user\r\nPASS secret\r\nACCT acc\r\nFEAT\r\n" + tail + "QUIT\r\n"
+        << 0;
+    QTest::newRow("USER reply naming an ACCOUNT: no PASS, no ACCT")
+        << QList<QByteArray>{"220 hi\r\n", "230 ACCOUNT ok\r\n", "500 no\r\n",
+                             "200 ok\r\n", "215 UNIX\r\n",       "200 ok\r\n"}
+        << "account"
+        << "USER user\r\nFEAT\r\n" + tail + "QUIT\r\n"
         << 0;
     QTest::newRow("account asked without one set")
         << QList<QByteArray>{"220 hi\r\n", "331 p\r\n", "332 Need account\r\n"} << ""

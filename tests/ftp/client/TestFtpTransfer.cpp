@@ -306,9 +306,8 @@ void TestFtpTransfer::uploadReportsProgress() {
     TEventLog log;
     log.Attach(client);
     client.UploadFile(source, "/media/hdd/movie/clip.ts");
-    QCOMPARE(log.work.first(), QStringLiteral("begin 1 100000"));
-    QCOMPARE(log.work.at(log.work.size() - 2), QStringLiteral("work 1 100000"));
-    QCOMPARE(log.work.last(), QStringLiteral("end 1"));
+    // One step per 32 KiB send.
+    QCOMPARE(log.work, WorkOf({32768, 65536, 98304, 100000}, wmWrite, 100000));
     client.CloseSession();
     QVERIFY(server.Finish());
     QCOMPARE(server.ReceivedData(), QList<QByteArray>{payload});
@@ -656,13 +655,19 @@ void TestFtpTransfer::resumeAppendsToPartialFile() {
 }
 
 void TestFtpTransfer::listingInBinaryTypeSwitchesToAscii_data() {
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("listing") << false;
-    QTest::newRow("refused listing") << true;
+    QTest::addColumn<QByteArray>("preliminary");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("errorCode"); // 0: no error
+    QTest::newRow("listing") << QByteArray("150 Here comes the directory listing.") << 2 << 0;
+    QTest::newRow("refused listing") << QByteArray("550 Permission denied.") << 0 << 550;
+    QTest::newRow("450: empty listing, no closing reply, no error")
+        << QByteArray("450 No files found.") << 0 << 0;
 }
 
 void TestFtpTransfer::listingInBinaryTypeSwitchesToAscii() {
-    QFETCH(bool, refused);
+    QFETCH(QByteArray, preliminary);
+    QFETCH(int, entries);
+    QFETCH(int, errorCode);
     const QByteArray listing =
         "total 8\r\n"
         "drwxr-xr-x    2 0        0            4096 Jan  1 12:34 movie\r\n"
@@ -677,25 +682,33 @@ void TestFtpTransfer::listingInBinaryTypeSwitchesToAscii() {
         .Reply("200 Binary\r\n")
         .Reply("200 ASCII\r\n")
         .PassiveListen()
-        .Reply("227 Entering Passive Mode ({PASV})\r\n");
-    if (refused)
-        script.Reply("550 Permission denied.\r\n");
-    else
-        script.Reply("150 Here comes the directory listing.\r\n")
-            .DataSend(listing)
-            .Send("226-Options: -l\r\n226 2 matches total\r\n");
+        .Reply("227 Entering Passive Mode ({PASV})\r\n")
+        .Reply(preliminary + "\r\n");
+    if (entries > 0)
+        script.DataSend(listing).Send("226-Options: -l\r\n226 2 matches total\r\n");
     script.Reply("200 Binary\r\n");
     TScriptedFtpServer server(script);
     TFtpClient client;
     PointAt(client, server);
     client.SetTransferType(ftBinary);
     client.OpenSession();
-    if (refused) {
-        QVERIFY_THROWS_EXCEPTION(EReplyRfcError, client.ListDirectory());
-    } else {
+    TEventLog log;
+    log.Attach(client);
+    int raised = 0;
+    try {
         client.ListDirectory();
+    } catch (const EReplyRfcError& error) {
+        raised = error.errorCode();
+    }
+    QCOMPARE(raised, errorCode);
+    if (errorCode == 0) {
         const TFtpListItems& items = client.ListingItems();
-        QCOMPARE(items.Count(), 2);
+        QCOMPARE(items.Count(), entries);
+        QCOMPARE(log.status.last(), entries > 0 ? QStringLiteral("Transfer complete")
+                                                : QStringLiteral("Transfer aborted"));
+    }
+    if (entries > 0) {
+        const TFtpListItems& items = client.ListingItems();
         QCOMPARE(items[0].ItemName, QStringLiteral("movie"));
         QCOMPARE(items[0].ItemKind, kindDirectory);
         QCOMPARE(items[1].ItemName, QStringLiteral("clip.ts"));
