@@ -122,8 +122,10 @@ private slots:
     void sendOnClosedSocket();
     void changeStateHandlerMayNotClose();
     void dataSentFiresFromEventLoop();
+    void receiveWithNothingWaiting();
     void sendQueueBacksUpAndDrains();
     void burstDrainedInOneNotification();
+    void handlerThatReadsNothingPausesReading();
     void peerCloseDeliversWaitingDataFirst();
     void peerResetReported();
     void handlerExceptionAbsorbed();
@@ -532,6 +534,16 @@ void TestAsyncSocket::dataSentFiresFromEventLoop() {
     QCOMPARE(socket.BytesSent(), 5);
 }
 
+void TestAsyncSocket::receiveWithNothingWaiting() {
+    TSession session;
+    auto& [peer, socket, events] = session;
+    QVERIFY(session.Open());
+    char buffer[16];
+    QCOMPARE(socket.Receive(buffer, sizeof buffer), -1);
+    QCOMPARE(socket.LastError(), 10035);
+    QCOMPARE(socket.State(), wsConnected);
+}
+
 void TestAsyncSocket::sendQueueBacksUpAndDrains() {
     TSession session;
     auto& [peer, socket, events] = session;
@@ -566,6 +578,31 @@ void TestAsyncSocket::burstDrainedInOneNotification() {
     QCOMPARE(events.received.size(), burst.size());
     QVERIFY(events.received == burst);
     QVERIFY(events.dataCalls >= 32);
+}
+
+// A data handler that leaves the bytes waiting is not called again and again: reading stops
+// until something calls Receive.
+void TestAsyncSocket::handlerThatReadsNothingPausesReading() {
+    TSession session;
+    auto& [peer, socket, events] = session;
+    bool reading = false;
+    socket.OnDataAvailable = [&](TAsyncSocket* s, quint16) {
+        if (reading)
+            events.Read(*s);
+        else
+            ++events.dataCalls;
+    };
+    QVERIFY(session.Open());
+    peer.Write("waiting");
+    QTRY_COMPARE(events.dataCalls, 1);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(events.dataCalls, 1);
+
+    reading = true;
+    char first;
+    QCOMPARE(socket.Receive(&first, 1), 1);
+    QTRY_COMPARE(events.received, QByteArray("aiting"));
 }
 
 void TestAsyncSocket::peerCloseDeliversWaitingDataFirst() {
