@@ -127,6 +127,8 @@ private:
     // Transfers (FtpTransfer.cpp).
     void ReceiveData(const QString& command, QIODevice& destination, bool resume);
     void SendData(const QString& command, QIODevice& source, bool fromBeginning);
+    // Runs the steps of one transfer between its start and FinishTransfer.
+    void RunTransfer(const std::function<void()>& steps);
     std::unique_ptr<TFtpDataChannel> SetUpPassive(const QString& transferCommand);
     std::unique_ptr<TFtpDataChannel> SetUpActive();
     void SetDataChannel(std::unique_ptr<TFtpDataChannel> channel);

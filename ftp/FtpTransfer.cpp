@@ -27,7 +27,7 @@ const TReplyCodes kAbortNeedsSecond = {226, 426, 450, 451, 425, 550};
 const TReplyCodes kAbortSecond = {226, 225};
 const TReplyCodes kAbortTrailing = {226, 426, 450, 451, 425, 550};
 
-// Replies after ABOR that are followed by a trailing one within this time.
+// How long to wait for a trailing reply after ABOR was answered 226.
 constexpr int kTrailingReplyWaitMs = 10;
 
 // Clears a flag when the scope ends.
@@ -45,6 +45,19 @@ private:
     bool& m_flag;
 };
 
+// Sends the stream. A data channel the server closed first is no error here: its closing reply
+// tells how the upload went. Only the data send is covered; a control connection closed
+// meanwhile still fails the upload.
+void SendIgnoringServerClose(TSocketIO& io, QIODevice& source, qint64 count) {
+    try {
+        io.SendStream(source, count);
+    } catch (const EConnClosedGracefully&) {
+    } catch (const ESocketError& error) {
+        if (error.errorCode() != kWsaENotSock)
+            throw;
+    }
+}
+
 } // namespace
 
 void TFtpClient::StartTransfer() {
@@ -55,10 +68,19 @@ void TFtpClient::StartTransfer() {
     Status(ftpTransfer, QStringLiteral("Starting FTP transfer"));
 }
 
-void TFtpClient::ReceiveData(const QString& command, QIODevice& destination, bool resume) {
+void TFtpClient::RunTransfer(const std::function<void()>& steps) {
     StartTransfer();
     std::exception_ptr failure;
     try {
+        steps();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    FinishTransfer(failure);
+}
+
+void TFtpClient::ReceiveData(const QString& command, QIODevice& destination, bool resume) {
+    RunTransfer([&] {
         if (Passive) {
             SetDataChannel(SetUpPassive(command));
             m_dataChannel->Open();
@@ -69,23 +91,17 @@ void TFtpClient::ReceiveData(const QString& command, QIODevice& destination, boo
             SendCommand(QStringLiteral("REST %1").arg(destination.pos()), {kPendingFurtherInfo});
         WriteCommand(command);
         const bool download = command.startsWith(QLatin1String("RETR "));
-        if (ReadReply(Passive && !download ? kListingStartedPassive : kReceiveStarted) !=
-            kFileBusy) {
-            m_preliminaryOk = true;
-            if (!Passive)
-                m_dataChannel->Open();
-            MoveData([&destination](TSocketIO& io) { io.ReceiveStream(destination); });
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    FinishTransfer(failure);
+        if (ReadReply(Passive && !download ? kListingStartedPassive : kReceiveStarted) == kFileBusy)
+            return; // no data follow
+        m_preliminaryOk = true;
+        if (!Passive)
+            m_dataChannel->Open();
+        MoveData([&destination](TSocketIO& io) { io.ReceiveStream(destination); });
+    });
 }
 
 void TFtpClient::SendData(const QString& command, QIODevice& source, bool fromBeginning) {
-    StartTransfer();
-    std::exception_ptr failure;
-    try {
+    RunTransfer([&] {
         if (Passive) {
             SetDataChannel(SetUpPassive(command));
             WriteCommand(command);
@@ -102,21 +118,8 @@ void TFtpClient::SendData(const QString& command, QIODevice& source, bool fromBe
         if (fromBeginning && !source.isSequential())
             source.seek(0);
         const qint64 count = source.isSequential() ? -1 : source.size() - source.pos();
-        MoveData([&source, count](TSocketIO& io) {
-            try {
-                io.SendStream(source, count);
-            } catch (const EConnClosedGracefully&) {
-                // The server closed the data channel first; its closing reply tells how it
-                // went. (A closed control connection is not caught here: that is a failure.)
-            } catch (const ESocketError& error) {
-                if (error.errorCode() != kWsaENotSock)
-                    throw;
-            }
-        });
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    FinishTransfer(failure);
+        MoveData([&source, count](TSocketIO& io) { SendIgnoringServerClose(io, source, count); });
+    });
 }
 
 void TFtpClient::MoveData(const std::function<void(TSocketIO&)>& move) {

@@ -169,18 +169,22 @@ void TestFtpTransfer::secondOperationDuringTransferIsRefused() {
 void TestFtpTransfer::failedDownloadKeepsOldFile_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<int>("errorCode"); // -1: a connection error, not a reply
-    QTest::newRow("RETR 550") << "550" << 550;
-    QTest::newRow("RETR 450 raises, reads no closing reply") << "450" << 450;
-    QTest::newRow("closing reply 451") << "451" << 451;
-    QTest::newRow("server closes in the middle") << "close" << -1;
+    QTest::addColumn<bool>("existing"); // a local file was there before
+    QTest::newRow("RETR 550") << "550" << 550 << true;
+    QTest::newRow("RETR 550, no local file before: none after") << "550" << 550 << false;
+    QTest::newRow("RETR 450 raises, reads no closing reply") << "450" << 450 << true;
+    QTest::newRow("closing reply 451") << "451" << 451 << true;
+    QTest::newRow("server closes in the middle") << "close" << -1 << true;
 }
 
 void TestFtpTransfer::failedDownloadKeepsOldFile() {
     QFETCH(QString, fault);
     QFETCH(int, errorCode);
+    QFETCH(bool, existing);
     QTemporaryDir dir;
     const QString target = dir.filePath("settings");
-    WriteFile(target, "last good copy");
+    if (existing)
+        WriteFile(target, "last good copy");
     TFtpScript script;
     PlainOpen(script).PassiveListen().Reply("227 Entering Passive Mode ({PASV})\r\n");
     if (fault == "550" || fault == "450") {
@@ -214,8 +218,9 @@ void TestFtpTransfer::failedDownloadKeepsOldFile() {
     QCOMPARE(raised, errorCode);
     if (raised == -1)
         QCOMPARE(message, QStringLiteral("Connection Closed Gracefully."));
-    QCOMPARE(ReadFile(target), QByteArray("last good copy"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings"});
+    QCOMPARE(ReadFile(target), existing ? QByteArray("last good copy") : QByteArray("<missing>"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             existing ? QStringList{"settings"} : QStringList{});
     if (fault != "close") {
         QCOMPARE(log.status.last(), fault == "451" ? QStringLiteral("Transfer complete")
                                                    : QStringLiteral("Transfer aborted"));
