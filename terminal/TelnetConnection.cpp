@@ -24,6 +24,7 @@ void TTelnetConnection::Connect() {
         return;
     if (m_socket->State() != wsClosed)
         m_socket->Close();
+    ++m_connectAttempt;
     // A command cut off by the previous session must not swallow the new session's bytes.
     m_parser.Reset();
     try {
@@ -32,21 +33,28 @@ void TTelnetConnection::Connect() {
         m_socket->SetAddr(m_host);
         m_socket->Connect();
     } catch (const ESocketException& e) {
-        // Reported like every other connect failure, from the event loop, after Connect has
-        // returned to its caller; and like the socket's own events, an exception from the
-        // handler stops there and never reaches the event loop.
-        const quint16 code =
-            static_cast<quint16>(e.errorCode() != 0 ? e.errorCode() : wsa::InvalidArgument);
-        QMetaObject::invokeMethod(
-            this,
-            [this, code] {
-                try {
-                    SocketSessionConnected(code);
-                } catch (...) {
-                }
-            },
-            Qt::QueuedConnection);
+        ReportFailedStart(
+            static_cast<quint16>(e.errorCode() != 0 ? e.errorCode() : wsa::InvalidArgument));
     }
+}
+
+// A connect that failed before the socket opened (an unknown host) is reported like every
+// other connect failure: from the event loop, after Connect has returned, and only if no
+// newer Connect came since. As with the socket's own events, an exception from the handler
+// stops here and never reaches the event loop.
+void TTelnetConnection::ReportFailedStart(quint16 code) {
+    const quint64 attempt = m_connectAttempt;
+    QMetaObject::invokeMethod(
+        this,
+        [this, code, attempt] {
+            if (attempt != m_connectAttempt)
+                return;
+            try {
+                SocketSessionConnected(code);
+            } catch (...) {
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TTelnetConnection::Close() {

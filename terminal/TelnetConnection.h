@@ -78,6 +78,7 @@ public:
     TNotifyEvent OnLocalEcho;
 
 private:
+    void ReportFailedStart(quint16 code);
     void SocketSessionConnected(quint16 error);
     void SocketSessionClosed(quint16 error);
     void SocketDataAvailable();
@@ -87,6 +88,7 @@ private:
 
     QPointer<TAsyncSocket> m_socket;
     TTelnetParser m_parser;
+    quint64 m_connectAttempt = 0; // so a late failure report of an older Connect is dropped
     QString m_port = QStringLiteral("23");
     QString m_host;
     QString m_location = QStringLiteral("RXMGR");

@@ -85,6 +85,7 @@ private slots:
     void unresolvableHostReportedAfterConnect_data();
     void unresolvableHostReportedAfterConnect();
     void reconnectClosesOldSession();
+    void reconnectDropsOldFailureReport();
     void withoutSocketNothingHappens();
     void realTelnetdLogin();
 };
@@ -318,6 +319,18 @@ void TestTelnetConnection::reconnectClosesOldSession() {
     QVERIFY(QTest::qWaitFor([&] { return recorder.log.count("connected 0") == 2; }, 5000));
     QCOMPARE(recorder.log, (QStringList{"connected 0", "closed 0", "connected 0"}));
     QVERIFY(QTest::qWaitFor([&] { return peer.Client() != first; }, 5000));
+}
+
+// A Connect right after one that failed to start reports only its own outcome.
+void TestTelnetConnection::reconnectDropsOldFailureReport() {
+    TSession session;
+    auto& [peer, connection, recorder] = session;
+    connection.SetHost(QStringLiteral("1.2.3.400"));
+    connection.Connect();
+    connection.SetHost(QStringLiteral("127.0.0.1"));
+    QVERIFY(session.Open());
+    QTest::qWait(0);
+    QCOMPARE(recorder.log, QStringList{"connected 0"});
 }
 
 // Once its socket is gone, the connection's operations do nothing.
