@@ -19,7 +19,7 @@ struct TErrorName {
 };
 
 constexpr TErrorName kErrorTexts[] = {
-    {10004, "Interrupted system call."},
+    {kWsaEIntr, "Interrupted system call."},
     {10013, "Access denied."},
     {10022, "Invalid argument."},
     {kWsaENotSock, "Socket operation on non-socket."},
@@ -43,7 +43,7 @@ constexpr TErrorName kErrorTexts[] = {
 int WsaCodeOfErrno(int error) {
     switch (error) {
     case EINTR:
-        return 10004;
+        return kWsaEIntr;
     case EACCES:
         return 10013;
     case EINVAL:
@@ -137,7 +137,7 @@ bool WaitSocket(TSocketHandle handle, int timeoutMs, bool forWrite) {
         if (result == 0)
             return false;
         const int error = LastSocketError();
-        if (error != 10004)
+        if (error != kWsaEIntr)
             RaiseSocketError(error);
     }
 }

@@ -19,6 +19,7 @@ inline constexpr TSocketHandle kInvalidSocket = -1;
 #endif
 
 // Windows Sockets error numbers the client looks at.
+inline constexpr int kWsaEIntr = 10004; // a call interrupted by a signal: try again
 inline constexpr int kWsaENotSock = 10038;
 inline constexpr int kWsaEConnAborted = 10053;
 inline constexpr int kWsaEConnReset = 10054;

@@ -91,7 +91,9 @@ qsizetype TSocketIO::ReadFromSocket(int timeoutMs) {
     if (timeoutMs > 0 && !WaitSocket(m_handle, timeoutMs))
         throw EReadTimeout();
     char* target = m_input.reserve(SocketReadSize);
-    const auto received = ::recv(m_handle, target, static_cast<size_t>(SocketReadSize), 0);
+    auto received = ::recv(m_handle, target, static_cast<size_t>(SocketReadSize), 0);
+    while (received < 0 && LastSocketError() == kWsaEIntr)
+        received = ::recv(m_handle, target, static_cast<size_t>(SocketReadSize), 0);
     if (received > 0) {
         m_input.commit(received);
         return received;
@@ -144,6 +146,8 @@ void TSocketIO::WriteBytes(const char* data, qsizetype size) {
     CheckOpen();
     while (size > 0) {
         const auto sent = ::send(m_handle, data, static_cast<size_t>(size), kSendFlags);
+        if (sent < 0 && LastSocketError() == kWsaEIntr)
+            continue; // nothing was sent: send again
         if (sent < 0)
             FailAndRaise(LastSocketError());
         if (sent == 0)

@@ -74,7 +74,7 @@ TSocketHandle ConnectTcp(const QString& host, quint16 port, int connectTimeoutMs
         while (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address),
                          sizeof address) != 0) {
             const int error = LastSocketError();
-            if (error != 10004) // interrupted: try again
+            if (error != kWsaEIntr) // interrupted: try again
                 RaiseSocketError(error);
         }
     }

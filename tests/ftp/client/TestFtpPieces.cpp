@@ -13,6 +13,8 @@
 #include <QBuffer>
 #include <QTest>
 #include <QThread>
+#include <csignal>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -85,6 +87,7 @@ private slots:
     void readLineOffSocket();
     void lineLengthIsCapped();
     void peerCloseIsGraceful();
+    void signalDuringReadIsNoError();
 };
 
 void TestFtpPieces::byteQueueKeepsOrder_data() {
@@ -485,6 +488,38 @@ void TestFtpPieces::peerCloseIsGraceful() {
     QCOMPARE(io.ReadLn(), QStringLiteral("221 bye"));
     QVERIFY_THROWS_EXCEPTION(EConnClosedGracefully, io.ReadLn());
     QVERIFY(io.Connected()); // "partial" is still unread
+}
+
+void TestFtpPieces::signalDuringReadIsNoError() {
+    // A signal handled while a read waits (installed without SA_RESTART, so the waiting call
+    // returns "interrupted") must not break the connection: the read goes on.
+    struct sigaction action {};
+    action.sa_handler = [](int) {};
+    struct sigaction previous {};
+    QCOMPARE(sigaction(SIGUSR1, &action, &previous), 0);
+    TSocketPair pair;
+    TSocketIO io(pair.fds[0]);
+    io.ReadTimeout = 0; // a plain blocking read
+    const pthread_t reader = pthread_self();
+    std::thread writer([&] {
+        for (int i = 0; i < 5; ++i) {
+            QThread::msleep(20);
+            pthread_kill(reader, SIGUSR1);
+        }
+        // MSG_NOSIGNAL: a reader that gave up has closed its end.
+        const QByteArray line = "200 still here\r\n";
+        ::send(pair.fds[1], line.constData(), size_t(line.size()), MSG_NOSIGNAL);
+    });
+    QString line;
+    try {
+        line = io.ReadLn();
+    } catch (const ENetException& error) {
+        line = error.message();
+    }
+    writer.join();
+    sigaction(SIGUSR1, &previous, nullptr);
+    QCOMPARE(line, QStringLiteral("200 still here"));
+    QVERIFY(io.IsOpen());
 }
 
 QTEST_GUILESS_MAIN(TestFtpPieces)
