@@ -36,7 +36,8 @@ private slots:
     void closedSessionRaisesGracefully();
     void connectionRefused();
     void reopenAfterFailedOpen();
-    void silentServerTimesOut();
+    void readTimeout_data();
+    void readTimeout();
 };
 
 void TestFtpSession::openSequence() {
@@ -215,6 +216,9 @@ void TestFtpSession::openVariants() {
             QCOMPARE(client.ServerTimeZoneMinutes(), std::optional<int>(-120));
         QCOMPARE(client.UsingUtf8(), setup.contains("utf8"));
         QCOMPARE(client.UsingMachineListings(), setup.contains("mlsd"));
+        const bool featuresListed =
+            setup.contains("utf8") || setup.contains("clnt") || setup.contains("mlsd");
+        QCOMPARE(client.FeatureLines().isEmpty(), !featuresListed); // FEAT refused: none
         client.CloseSession();
     } else {
         QVERIFY(!client.Connected());
@@ -466,20 +470,37 @@ void TestFtpSession::reopenAfterFailedOpen() {
     QCOMPARE(accepting.Transcript(), kPlainOpenSent + "QUIT\r\n");
 }
 
-void TestFtpSession::silentServerTimesOut() {
+void TestFtpSession::readTimeout_data() {
+    QTest::addColumn<int>("readTimeout");
+    QTest::addColumn<bool>("answered"); // the server answers after a pause, else never
+    QTest::newRow("200 ms, never answered: times out") << 200 << false;
+    QTest::newRow("-1 waits without limit") << -1 << true;
+    QTest::newRow("0 waits without limit") << 0 << true;
+}
+
+void TestFtpSession::readTimeout() {
+    QFETCH(int, readTimeout);
+    QFETCH(bool, answered);
     TFtpScript script;
-    PlainOpen(script).Expect().WaitClientClose(); // NOOP is never answered
+    PlainOpen(script).Expect();
+    if (answered)
+        script.SendSplit({"", "200 late but here\r\n"}).Expect(); // then QUIT
+    else
+        script.WaitClientClose();
     TScriptedFtpServer server(script);
     TFtpClient client;
     PointAt(client, server);
     client.OpenSession();
-    client.ReadTimeout = 200;
+    client.ReadTimeout = readTimeout;
+    QString outcome;
     try {
         client.SendNoop();
-        QFAIL("no exception");
+        outcome = client.LastReply().Text().value(0);
     } catch (const EReadTimeout& error) {
-        QCOMPARE(error.message(), QStringLiteral("Read timed out."));
+        outcome = error.message();
     }
+    QCOMPARE(outcome,
+             answered ? QStringLiteral("late but here") : QStringLiteral("Read timed out."));
     client.CloseSession();
     QVERIFY(server.Finish());
 }
