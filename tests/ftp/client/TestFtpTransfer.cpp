@@ -76,6 +76,8 @@ private slots:
     void activeModeAcceptTimesOut();
     void extendedPassive_data();
     void extendedPassive();
+    void activeExtended_data();
+    void activeExtended();
     void abortFromProgressHandler();
     void abortUpload();
     void abortFromAnotherThread();
@@ -489,17 +491,82 @@ void TestFtpTransfer::activeModeAcceptTimesOut() {
 }
 
 void TestFtpTransfer::extendedPassive_data() {
-    QTest::addColumn<QByteArray>("epsvReply");
+    QTest::addColumn<QByteArray>("features");
+    QTest::addColumn<QByteArray>("epsvReply"); // empty: no EPSV expected
     QTest::addColumn<QByteArray>("sent");
-    QTest::newRow("EPSV accepted") << QByteArray("229 Extended Passive Mode (|||{DATAPORT}|)\r\n")
-                                   << QByteArray("EPSV\r\nRETR f\r\n");
+    QTest::addColumn<QString>("error"); // empty: the download succeeds
+    const QByteArray both = " EPRT\r\n EPSV\r\n";
+    QTest::newRow("EPSV accepted")
+        << both << QByteArray("229 Extended Passive Mode (|||{DATAPORT}|)\r\n")
+        << QByteArray("EPSV\r\nRETR f\r\n") << "";
     QTest::newRow("EPSV refused: PASV")
-        << QByteArray("500 EPSV?\r\n") << QByteArray("EPSV\r\nPASV\r\nRETR f\r\n");
+        << both << QByteArray("500 EPSV?\r\n") << QByteArray("EPSV\r\nPASV\r\nRETR f\r\n") << "";
+    QTest::newRow("EPSV with an invalid port: ABOR, then the error")
+        << both << QByteArray("229 Extended Passive Mode (|||70000|)\r\n")
+        << QByteArray("EPSV\r\nABOR\r\n") << "Server sent invalid port number (70000)";
+    QTest::newRow("only EPSV announced: plain PASV")
+        << QByteArray(" EPSV\r\n") << QByteArray() << QByteArray("PASV\r\nRETR f\r\n") << "";
+    QTest::newRow("PRET announced: sent first")
+        << both + " PRET\r\n"
+        << QByteArray("229 Extended Passive Mode (|||{DATAPORT}|)\r\n")
+        << QByteArray("PRET RETR f\r\nEPSV\r\nRETR f\r\n") << "";
 }
 
 void TestFtpTransfer::extendedPassive() {
+    QFETCH(QByteArray, features);
     QFETCH(QByteArray, epsvReply);
     QFETCH(QByteArray, sent);
+    QFETCH(QString, error);
+    TFtpScript script;
+    script.Send("220 hi\r\n")
+        .Reply("331 p\r\n")
+        .Reply("230 in\r\n")
+        .Reply("211-Features:\r\n" + features + "211 End\r\n")
+        .Reply("200 ok\r\n")
+        .Reply("215 UNIX\r\n")
+        .Reply("200 ok\r\n")
+        .PassiveListen();
+    if (features.contains("PRET"))
+        script.Reply("200 PRET ok\r\n");
+    if (!epsvReply.isEmpty())
+        script.Reply(epsvReply);
+    if (!error.isEmpty())
+        script.Reply("225 ABOR command successful.\r\n");
+    else if (!epsvReply.startsWith("229"))
+        script.Reply("227 Entering Passive Mode ({PASV})\r\n");
+    if (error.isEmpty())
+        script.Reply("150 go\r\n").DataSend("xyz").Send("226 ok\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.UseExtensionDataPort = true;
+    client.OpenSession();
+    QCOMPARE(client.UsingExtendedDataPorts(), features.contains("EPRT"));
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QString raised;
+    try {
+        client.DownloadToStream("f", sink);
+    } catch (const EFtpInvalidPort& failure) {
+        raised = failure.message();
+    }
+    QCOMPARE(raised, error);
+    QCOMPARE(sink.data(), error.isEmpty() ? QByteArray("xyz") : QByteArray());
+    client.CloseSession();
+    QVERIFY(server.Finish());
+    QCOMPARE(server.Transcript(),
+             "USER user\r\nPASS secret\r\nFEAT\r\nTYPE A\r\nSYST\r\nTYPE A\r\n" + sent +
+                 "QUIT\r\n");
+}
+
+void TestFtpTransfer::activeExtended_data() {
+    QTest::addColumn<QByteArray>("eprtReply");
+    QTest::newRow("EPRT accepted") << QByteArray("200 EPRT command successful.\r\n");
+    QTest::newRow("EPRT refused: PORT") << QByteArray("500 EPRT?\r\n");
+}
+
+void TestFtpTransfer::activeExtended() {
+    QFETCH(QByteArray, eprtReply);
     TFtpScript script;
     script.Send("220 hi\r\n")
         .Reply("331 p\r\n")
@@ -508,26 +575,33 @@ void TestFtpTransfer::extendedPassive() {
         .Reply("200 ok\r\n")
         .Reply("215 UNIX\r\n")
         .Reply("200 ok\r\n")
-        .PassiveListen()
-        .Reply(epsvReply);
-    if (!epsvReply.startsWith("229"))
-        script.Reply("227 Entering Passive Mode ({PASV})\r\n");
-    script.Reply("150 go\r\n").DataSend("xyz").Send("226 ok\r\n");
+        .Reply(eprtReply);
+    const bool refused = !eprtReply.startsWith("200");
+    if (refused)
+        script.Reply("200 PORT command successful.\r\n");
+    script.Reply("150 Opening data connection.\r\n")
+        .ConnectActive()
+        .DataSend("active bytes")
+        .Send("226 Transfer complete.\r\n");
     TScriptedFtpServer server(script);
     TFtpClient client;
     PointAt(client, server);
+    client.Passive = false;
     client.UseExtensionDataPort = true;
     client.OpenSession();
-    QVERIFY(client.UsingExtendedDataPorts());
     QBuffer sink;
     sink.open(QIODevice::WriteOnly);
     client.DownloadToStream("f", sink);
-    QCOMPARE(sink.data(), QByteArray("xyz"));
+    QCOMPARE(sink.data(), QByteArray("active bytes"));
     client.CloseSession();
     QVERIFY(server.Finish());
-    QCOMPARE(server.Transcript(),
-             "USER user\r\nPASS secret\r\nFEAT\r\nTYPE A\r\nSYST\r\nTYPE A\r\n" + sent +
-                 "QUIT\r\n");
+    const QByteArray sent = server.Transcript().mid(server.Transcript().indexOf("TYPE A\r\nSYST"));
+    const QList<QByteArray> lines = sent.split('\n');
+    // TYPE A, SYST, TYPE A, then the data-port commands.
+    QVERIFY2(lines.value(3).startsWith("EPRT |1|127.0.0.1|") && lines.value(3).endsWith("|\r"),
+             sent.constData());
+    QCOMPARE(lines.value(4).startsWith("PORT 127,0,0,1,"), refused);
+    QVERIFY2(sent.endsWith("\r\nRETR f\r\nQUIT\r\n"), sent.constData());
 }
 
 void TestFtpTransfer::abortFromProgressHandler() {
