@@ -179,6 +179,17 @@ void TestFtpSession::openVariants_data() {
         << "mlsd"
         << "USER user\r\nPASS secret\r\nFEAT\r\n" + tail + "QUIT\r\n"
         << 0;
+    QTest::newRow("without automatic login: SYST, then FEAT")
+        << QList<QByteArray>{"220 hi\r\n", "215 UNIX\r\n", "211-Features:\r\n SIZE\r\n211 End\r\n"}
+        << "nologin features" << QByteArray("SYST\r\nFEAT\r\nQUIT\r\n") << 0;
+    QTest::newRow("without automatic login or features: SYST alone")
+        << QList<QByteArray>{"220 hi\r\n", "215 UNIX\r\n"} << "nologin nofeat"
+        << QByteArray("SYST\r\nQUIT\r\n") << 0;
+    QTest::newRow("connect with a time limit")
+        << QList<QByteArray>{"220 hi\r\n", "331 p\r\n",    "230 in\r\n", "500 no\r\n",
+                             "200 ok\r\n", "215 UNIX\r\n", "200 ok\r\n"}
+        << "connecttimeout" << kPlainOpenSent + "QUIT\r\n"
+        << 0;
     QTest::newRow("TYPE refused") << QList<QByteArray>{"220 hi\r\n", "331 p\r\n", "230 in\r\n",
                                                        "500 no\r\n", "504 Type not supported\r\n"}
                                   << ""
@@ -201,6 +212,10 @@ void TestFtpSession::openVariants() {
         client.Password = QStringLiteral("This is a test.");
     if (setup.contains("clnt"))
         client.ClientInfo = {"vexo", "1.0", "linux"};
+    client.AutoLogin = !setup.contains("nologin");
+    client.AutoFeatures = !setup.contains("nofeat");
+    if (setup.contains("connecttimeout"))
+        client.ConnectTimeout = 5000;
 
     int raised = 0;
     try {
@@ -216,8 +231,8 @@ void TestFtpSession::openVariants() {
             QCOMPARE(client.ServerTimeZoneMinutes(), std::optional<int>(-120));
         QCOMPARE(client.UsingUtf8(), setup.contains("utf8"));
         QCOMPARE(client.UsingMachineListings(), setup.contains("mlsd"));
-        const bool featuresListed =
-            setup.contains("utf8") || setup.contains("clnt") || setup.contains("mlsd");
+        const bool featuresListed = setup.contains("utf8") || setup.contains("clnt") ||
+                                    setup.contains("mlsd") || setup.contains("features");
         QCOMPARE(client.FeatureLines().isEmpty(), !featuresListed); // FEAT refused: none
         client.CloseSession();
     } else {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSemaphore>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <thread>
@@ -73,6 +74,7 @@ private slots:
     void pasvWithoutParentheses();
     void closingReplyAlreadyBuffered();
     void activeMode();
+    void activeModePortAddress();
     void activeModeAcceptTimesOut();
     void extendedPassive_data();
     void extendedPassive();
@@ -464,6 +466,36 @@ void TestFtpTransfer::activeMode() {
     const QByteArray sent = server.Transcript().mid(kPlainOpenSent.size());
     QVERIFY2(sent.startsWith("PORT 127,0,0,1,") && sent.endsWith("\r\nRETR f\r\nQUIT\r\n"),
              sent.constData());
+}
+
+void TestFtpTransfer::activeModePortAddress() {
+    // PORT names ExternalIP when set, and a port from DataPortMin..DataPortMax.
+    quint16 freePort = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        freePort = probe.serverPort();
+    }
+    TFtpScript script;
+    PlainOpen(script).Reply("500 PORT refused.\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.Passive = false;
+    client.ExternalIP = QStringLiteral("192.0.2.7");
+    client.DataPortMin = freePort;
+    client.DataPortMax = freePort;
+    client.OpenSession();
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QVERIFY_THROWS_EXCEPTION(EReplyRfcError, client.DownloadToStream("f", sink));
+    client.CloseSession();
+    QVERIFY(server.Finish());
+    QCOMPARE(server.Transcript(),
+             kPlainOpenSent + QStringLiteral("PORT 192,0,2,7,%1,%2\r\nQUIT\r\n")
+                                  .arg(freePort / 256)
+                                  .arg(freePort % 256)
+                                  .toLatin1());
 }
 
 void TestFtpTransfer::activeModeAcceptTimesOut() {
