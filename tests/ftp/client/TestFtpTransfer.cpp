@@ -80,6 +80,7 @@ private slots:
     void extendedPassive();
     void activeExtended_data();
     void activeExtended();
+    void abortFromProgressHandler_data();
     void abortFromProgressHandler();
     void abortUpload();
     void abortFromAnotherThread();
@@ -636,7 +637,20 @@ void TestFtpTransfer::activeExtended() {
     QVERIFY2(sent.endsWith("\r\nRETR f\r\nQUIT\r\n"), sent.constData());
 }
 
+void TestFtpTransfer::abortFromProgressHandler_data() {
+    // What the server answers once ABOR arrived; the session must read all of it.
+    QTest::addColumn<QByteArray>("abortReplies");
+    QTest::newRow("426, then 226")
+        << QByteArray("426 Failure writing network stream.\r\n226 ABOR successful.\r\n");
+    QTest::newRow("225 alone") << QByteArray("225 ABOR command successful.\r\n");
+    QTest::newRow("226, then 225") << QByteArray("226 Transfer complete.\r\n225 ABOR ok.\r\n");
+    QTest::newRow("226, 226, then a trailing 226")
+        << QByteArray("226 Transfer complete.\r\n226 ABOR ok.\r\n226 Closing.\r\n");
+    QTest::newRow("550, then 226") << QByteArray("550 Aborted.\r\n226 ABOR ok.\r\n");
+}
+
 void TestFtpTransfer::abortFromProgressHandler() {
+    QFETCH(QByteArray, abortReplies);
     QTemporaryDir dir;
     const QString target = dir.filePath("movie.ts");
     WriteFile(target, "previous recording");
@@ -648,7 +662,7 @@ void TestFtpTransfer::abortFromProgressHandler() {
         .DataSendOpen(Payload(65536)) // small enough to sit in the socket buffers whole
         .Expect()                     // ABOR
         .DataClose()
-        .Send("426 Failure writing network stream.\r\n226 ABOR successful.\r\n")
+        .Send(abortReplies)
         .Reply("200 NOOP ok.\r\n");
     TScriptedFtpServer server(script);
     TFtpClient client;
@@ -666,7 +680,8 @@ void TestFtpTransfer::abortFromProgressHandler() {
     QCOMPARE(ReadFile(target), QByteArray("previous recording")); // incomplete: not put in place
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"movie.ts"});
     QCOMPARE(works, 1); // no more data handed on after the abort
-    client.SendNoop();  // both abort replies were read: the session is in step
+    client.SendNoop();  // every abort reply was read: the session is in step
+    QCOMPARE(client.LastReply().NumericCode(), 200);
     client.CloseSession();
     QVERIFY(server.Finish());
     QCOMPARE(server.Transcript(),
