@@ -64,7 +64,7 @@ private slots:
     void failedDownloadKeepsOldFile();
     void downloadToSpecialFile();
     void downloadThroughSymbolicLink();
-    void unwritableTargetFailsBeforeAnyCommand();
+    void localRefusalsComeBeforeAnyCommand();
     void existingFileWithoutOverwrite();
     void uploadReportsProgress();
     void uploadFailures_data();
@@ -268,7 +268,7 @@ void TestFtpTransfer::downloadThroughSymbolicLink() {
     QVERIFY(server.Finish());
 }
 
-void TestFtpTransfer::unwritableTargetFailsBeforeAnyCommand() {
+void TestFtpTransfer::localRefusalsComeBeforeAnyCommand() {
     TFtpScript script;
     PlainOpen(script);
     TScriptedFtpServer server(script);
@@ -278,6 +278,14 @@ void TestFtpTransfer::unwritableTargetFailsBeforeAnyCommand() {
     QVERIFY_THROWS_EXCEPTION(EFileStreamError,
                              client.DownloadFile("/etc/x.cfg", "/no/such/folder/x.cfg"));
     QVERIFY_THROWS_EXCEPTION(EFileStreamError, client.UploadFile("/no/such/file.ts", "/tmp/a"));
+    QBuffer source;
+    source.open(QIODevice::ReadOnly);
+    try {
+        client.UploadStream(source, QString());
+        QFAIL("no exception");
+    } catch (const EFtpUploadFileNameEmpty& error) {
+        QCOMPARE(error.message(), QStringLiteral("The destination filename can not be empty"));
+    }
     client.CloseSession();
     QVERIFY(server.Finish());
     QCOMPARE(server.Transcript(), kPlainOpenSent + "QUIT\r\n");
