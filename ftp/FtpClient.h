@@ -54,7 +54,8 @@ public:
     void ChangeDirectory(const QString& path);
     void MakeDirectory(const QString& path);
     void DeleteRemoteFile(const QString& path);
-    // The size from a 213 reply; -1 for any other reply or a size that is not a number.
+    // The size from a 213 reply; -1 for any other reply or a size that is not a number. A
+    // refusal that names ASCII type is asked again in image type.
     qint64 RemoteFileSize(const QString& path);
     void SendNoop();
 
@@ -79,7 +80,8 @@ public:
     // Probes "REST 1" / "REST 0" on first need.
     bool ResumeSupported();
 
-    // Listings.
+    // Listings. MLSD when the server offers machine listings, else LIST (NLST without details)
+    // in ASCII type; a passive listing answered 450 ("No files found") is empty, not an error.
     void ListDirectory(QStringList* destination = nullptr, const QString& specifier = {},
                        bool details = true);
     // Parsed on first access after each ListDirectory.
