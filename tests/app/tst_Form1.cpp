@@ -143,6 +143,18 @@ private slots:
         QVERIFY(m_app->dialogs.Records().isEmpty());
     }
 
+    // The settings file the build puts beside the program opens on the form's own defaults.
+    void defaultSettingsFile() {
+        QFile defaults(qEnvironmentVariable("VEXO_SOURCE_DIR") + "/app/VEXO.ini.default");
+        QVERIFY(defaults.open(QIODevice::ReadOnly));
+        m_app->WriteSettings(defaults.readAll());
+        m_app->Open();
+        const QStringList expected{"", "root", "", "80", "21", "23"};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(m_app->Control<QLineEdit>(QString("Edit%1").arg(i + 1))->text(), expected[i]);
+        QVERIFY(m_app->dialogs.Records().isEmpty());
+    }
+
     void missingFile() {
         const QString message = "Error VEXO.ini file missing in " + m_app->Folder();
         m_app->Open();
