@@ -1,6 +1,6 @@
 # Telnet terminal component tests, on the offscreen platform: scripted servers and a real
 # telnetd.
-vexo_test(test_telnet_terminal
+vexo_test(tst_telnet_terminal
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/component/TestTelnetTerminal.cpp
         ${CMAKE_CURRENT_LIST_DIR}/net/LoopbackPeer.h

@@ -1,13 +1,13 @@
 # Socket and telnet protocol tests: pure parser tables, the socket against loopback servers,
 # and the telnet connection against a scripted server and a real telnetd.
-vexo_test(test_telnet_parser
+vexo_test(tst_telnet_parser
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/net/TestTelnetParser.cpp
         ${CMAKE_CURRENT_LIST_DIR}/net/TelnetTranscript.cpp
     LIBS vexo_telnet Qt6::Core
     LABELS terminal
     TIMEOUT 60)
-vexo_test(test_async_socket
+vexo_test(tst_async_socket
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/net/TestAsyncSocket.cpp
         ${CMAKE_CURRENT_LIST_DIR}/net/LoopbackPeer.h
@@ -15,7 +15,7 @@ vexo_test(test_async_socket
     LIBS vexo_telnet Qt6::Network
     LABELS terminal
     TIMEOUT 60)
-vexo_test(test_telnet_connection
+vexo_test(tst_telnet_connection
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/net/TestTelnetConnection.cpp
         ${CMAKE_CURRENT_LIST_DIR}/net/LoopbackPeer.h

@@ -1,5 +1,5 @@
 # Screen model and interpreter tests: GUI-less, fed byte tables and recorded sessions.
-vexo_test(test_terminal_screen
+vexo_test(tst_terminal_screen
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/screen/ScreenTestSupport.h
         ${CMAKE_CURRENT_LIST_DIR}/screen/ScreenTestSupport.cpp
@@ -7,7 +7,7 @@ vexo_test(test_terminal_screen
     LIBS vexo_terminal_screen Qt6::Core
     LABELS terminal
     TIMEOUT 120)
-vexo_test(test_terminal_recordings
+vexo_test(tst_terminal_recordings
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/screen/ScreenTestSupport.h
         ${CMAKE_CURRENT_LIST_DIR}/screen/ScreenTestSupport.cpp
