@@ -130,6 +130,7 @@ private:
     void LimitFields();
     void LockUntilConnected();
     void FormDestroy();
+    bool ReportMissingSettingsFile() const;
     void LoadSettings();
     void WriteBackSettings();
     void CreateFtpSessions();

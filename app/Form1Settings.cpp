@@ -10,7 +10,7 @@
 
 namespace {
 
-// The field of each of the six settings lines, in line order.
+// A settings line and the field it fills.
 struct TLineField {
     int line;
     QLineEdit* field;
@@ -18,13 +18,19 @@ struct TLineField {
 
 } // namespace
 
+// The program never creates the settings file: when it is not there, the user is told where
+// it belongs, at start and again at shutdown.
+bool TForm1::ReportMissingSettingsFile() const {
+    if (QFileInfo::exists(SettingsFilePath()))
+        return false;
+    m_dialogs.ShowInformation(QStringLiteral("Error VEXO.ini file missing in ") + m_programFolder);
+    return true;
+}
+
 void TForm1::LoadSettings() {
-    const QString path = SettingsFilePath();
-    if (!QFileInfo::exists(path)) {
-        m_dialogs.ShowInformation(QStringLiteral("Error VEXO.ini file missing in ") +
-                                  m_programFolder);
+    if (ReportMissingSettingsFile())
         return;
-    }
+    const QString path = SettingsFilePath();
     const std::optional<QStringList> lines = SettingsFile::Read(path);
     if (!lines)
         throw std::runtime_error("Cannot read the settings file " + path.toStdString());
@@ -45,14 +51,9 @@ void TForm1::LoadSettings() {
 }
 
 void TForm1::WriteBackSettings() {
+    if (ReportMissingSettingsFile() || !m_settingsLines)
+        return;
     const QString path = SettingsFilePath();
-    if (!QFileInfo::exists(path)) {
-        m_dialogs.ShowInformation(QStringLiteral("Error VEXO.ini file missing in ") +
-                                  m_programFolder);
-        return;
-    }
-    if (!m_settingsLines)
-        return;
     QStringList& lines = *m_settingsLines;
     lines[SettingsFile::slIpAddress - 1] = Edit1->text();
     lines[SettingsFile::slUserName - 1] = Edit2->text();

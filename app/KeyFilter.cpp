@@ -15,8 +15,18 @@ bool IsDigit(QChar c) {
 // The character a key press types, as the system would deliver it: Ctrl+letter types the
 // control character (Ctrl+V is 22). Nothing when the key types no character.
 std::optional<QChar> TypedCharacter(const QKeyEvent& event) {
-    if (event.key() == Qt::Key_Backspace)
+    switch (event.key()) {
+    case Qt::Key_Backspace:
         return QChar(kBackspace);
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        // They move the focus or delete; some platforms attach a control character to them
+        // (DEL on X11), which must not make the filter swallow the key.
+        return std::nullopt;
+    default:
+        break;
+    }
     const QString text = event.text();
     if (text.isEmpty())
         return std::nullopt;

@@ -2,7 +2,8 @@
 
 // Key filters of the edit fields: each typed character is either let through or swallowed
 // without a sound. Only typed characters are filtered; keys that type nothing (arrows, Home,
-// Delete) pass, and text that arrives by the context menu's paste is not filtered.
+// Delete, Tab to the next field) pass, and text that arrives by the context menu's paste is
+// not filtered.
 //
 // The maximum length of a field limits typing only, as on the desktop the program comes
 // from: a longer text put into the field by the program (from the settings file) is kept

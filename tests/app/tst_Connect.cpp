@@ -52,8 +52,13 @@ private slots:
         const QStringList log = Lines(m_app->Control<QListWidget>("ListBox1"));
         QCOMPARE(log.size(), 1);
         QVERIFY2(log[0].startsWith("230") && log[0].endsWith("\r\n"), qPrintable(log[0]));
-        for (TFtpClient* ftp : {&form.FTP(), &form.FTP2(), &form.FTP3(), &form.FTP4()})
+        for (TFtpClient* ftp : {&form.FTP(), &form.FTP2(), &form.FTP3(), &form.FTP4()}) {
             QVERIFY(ftp->Connected());
+            QVERIFY(ftp->Passive);
+            QCOMPARE(ftp->Host, QString("127.0.0.1"));
+            QCOMPARE(ftp->Username, QString("root"));
+            QCOMPARE(ftp->Port, m_peer->Port());
+        }
         QCOMPARE(m_peer->FtpCommandCount("PASS"), 4);
         QCOMPARE(m_peer->FtpCommandCount("CWD"), 4);
         QCOMPARE(form.FTP().TransferType(), ftASCII);

@@ -3,6 +3,7 @@
 
 #include "AppFixture.h"
 #include "app/platform/PeriodicTimer.h"
+#include "ftp/FtpClient.h"
 #include "resources/Texts.h"
 
 #include <QClipboard>
@@ -25,6 +26,10 @@ const QStringList kControlPanelLocked{"Button1",  "Button2",  "Button3",  "Butto
                                       "Button5",  "Button7",  "Button15", "Button17",
                                       "Button19", "Button18", "Button16"};
 
+QColor TextColor(const QLabel* label) {
+    return label->palette().color(QPalette::WindowText);
+}
+
 QStringList Lines(const QListWidget* list) {
     QStringList lines;
     for (int i = 0; i < list->count(); ++i)
@@ -35,6 +40,7 @@ QStringList Lines(const QListWidget* list) {
 } // namespace
 
 Q_DECLARE_METATYPE(TKeepAliveMode)
+Q_DECLARE_METATYPE(TFtpTransferType)
 
 class TestForm1 : public QObject {
     Q_OBJECT
@@ -72,12 +78,58 @@ private slots:
         }
         for (const char* name : {"Label7", "Label8", "Label12", "Label14"})
             QVERIFY(m_app->Control<QLabel>(name)->text().isEmpty());
+        for (const char* name : {"Label7", "Label8", "Label12", "Label14", "Label16"})
+            QCOMPARE(TextColor(m_app->Control<QLabel>(name)), QColor(0, 0, 128));
+        auto* banner = m_app->Control<QLabel>("Label4");
+        QCOMPARE(TextColor(banner), QColor(Qt::white));
+        QCOMPARE(banner->font().pointSize(), 12);
+        QCOMPARE(m_app->Control<QLineEdit>("Edit3")->echoMode(), QLineEdit::Normal);
         QCOMPARE(form.VisiblePanel(), m_app->Control<QWidget>("NetworkPanel"));
         QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamOff);
         auto* timer = form.findChild<TPeriodicTimer*>("Timer");
         QVERIFY(timer && timer->IsActive());
         QCOMPARE(timer->Interval(), 180000);
         QVERIFY(m_app->dialogs.Records().isEmpty());
+    }
+
+    // A local folder that cannot be made is passed over without a word; the rest of the
+    // creation steps still run.
+    void localFolderBlockedByAFile() {
+        QFile blocker(m_app->Folder() + "cfg");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        m_app->WriteSettings(kEightLines);
+        m_app->Open();
+        QVERIFY(QFileInfo(m_app->Folder() + "cfg").isFile());
+        QVERIFY(QFileInfo(m_app->Folder() + "enigma2").isDir());
+        QVERIFY(QFileInfo(m_app->Folder() + "tuxbox").isDir());
+        QCOMPARE(m_app->Control<QLineEdit>("Edit1")->text(), QString("192.168.1.20"));
+        QVERIFY(m_app->dialogs.Records().isEmpty());
+    }
+
+    // What the window stores in its four sessions: the transfer type of each, no time limit
+    // on reads, transfers and the listening data port, a plain blocking connect, automatic
+    // login.
+    void sessionSettings_data() {
+        QTest::addColumn<int>("session");
+        QTest::addColumn<TFtpTransferType>("type");
+        QTest::newRow("FTP: ASCII") << 0 << ftASCII;
+        QTest::newRow("FTP2: ASCII") << 1 << ftASCII;
+        QTest::newRow("FTP3: image") << 2 << ftBinary;
+        QTest::newRow("FTP4: image") << 3 << ftBinary;
+    }
+    void sessionSettings() {
+        QFETCH(int, session);
+        QFETCH(TFtpTransferType, type);
+        TForm1& form = m_app->Open();
+        const TFtpClient* sessions[] = {&form.FTP(), &form.FTP2(), &form.FTP3(), &form.FTP4()};
+        const TFtpClient& ftp = *sessions[session];
+        QCOMPARE(ftp.TransferType(), type);
+        QCOMPARE(ftp.ReadTimeout, -1);
+        QCOMPARE(ftp.TransferTimeout, -1);
+        QCOMPARE(ftp.ListenTimeout, -1);
+        QCOMPARE(ftp.ConnectTimeout, 0);
+        QVERIFY(ftp.AutoLogin);
     }
 
     // The maximum length limits typing only: a five-digit port from the file stays whole.
@@ -239,6 +291,37 @@ private slots:
         QCOMPARE(edit->text(), after);
     }
 
+    // Delete and Tab type nothing, even where the platform gives them a control character
+    // (X11 sends DEL with Delete): Delete removes, Tab leaves for the next control.
+    void keysThatTypeNothingPass_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("ip address") << "Edit1"
+                                    << "NetworkPanel";
+        QTest::newRow("port") << "Edit5"
+                              << "NetworkPanel";
+        QTest::newRow("ipk name") << "Edit7"
+                                  << "IPK_Panel";
+    }
+    void keysThatTypeNothingPass() {
+        QFETCH(QString, field);
+        QFETCH(QString, panel);
+        m_app->WriteSettings("\r\nroot\r\n\r\n21\r\n23\r\n80\r\n");
+        TForm1& form = m_app->Open();
+        form.ShowPanel(m_app->Control<QWidget>(panel));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* edit = m_app->Control<QLineEdit>(field);
+        edit->setText("12.3");
+        edit->setFocus();
+        edit->setCursorPosition(0);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_Delete, QString(QChar(0x7F)),
+                            Qt::NoModifier);
+        QCOMPARE(edit->text(), QString("2.3"));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(!edit->hasFocus());
+    }
+
     // Ctrl+V types character 22: a field that refuses it is not pasted into.
     void pasteKeyFollowsTheFilter_data() {
         QTest::addColumn<QString>("field");
@@ -282,12 +365,15 @@ private slots:
         QTest::newRow("ip of 10, not an address") << "1234567890"
                                                   << "root"
                                                   << "IP Address is incorrect";
-        QTest::newRow("ip of 11, not an address") << "192.168.1.1"
-                                                  << "root"
-                                                  << "Unable to connect to IP";
-        QTest::newRow("short address passes") << "10.0.0.1"
-                                              << "abcd"
+        QTest::newRow("ip of 11 passes") << "192.168.1.1"
+                                         << "root"
+                                         << "Unable to connect to IP";
+        QTest::newRow("address of 10 passes") << "10.0.0.100"
+                                              << "root"
                                               << "Unable to connect to IP";
+        QTest::newRow("short address, any 4 characters pass") << "10.0.0.1"
+                                                              << "abcd"
+                                                              << "Unable to connect to IP";
         QTest::newRow("address above 255") << "10.0.0.300"
                                            << "root"
                                            << "IP Address is incorrect";

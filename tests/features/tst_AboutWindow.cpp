@@ -80,6 +80,26 @@ private slots:
         QTRY_VERIFY(!m_app->Form().findChild<QWidget*>("Form2")); // freed
     }
 
+    // ABOUT asks the player for the whole module from memory, repeating (flags 1), once per
+    // opening; the close asks it to stop.
+    void playerCalls() {
+        TAppFixture app; // with the recording player
+        app.WriteSettings("\r\nroot\r\n\r\n21\r\n23\r\n80\r\n");
+        app.Open();
+        auto* about = app.Control<QPushButton>("Button6");
+        const QString start = QString("start %1 1").arg(ThemeModule().size());
+        for (int opening = 1; opening <= 2; ++opening) {
+            about->click();
+            QCOMPARE(app.music.Calls().size(), 2 * opening - 1);
+            QCOMPARE(app.music.Calls().last(), start);
+            QPointer<QWidget> window = app.Form().findChild<QWidget*>("Form2");
+            window->close();
+            QCOMPARE(app.music.Calls().last(), QString("stop"));
+            QVERIFY(about->isEnabled());
+            QTRY_VERIFY(!window);
+        }
+    }
+
     void mainWindowStaysUsable() {
         m_app->Control<QPushButton>("Button6")->click();
         m_app->Form().SetControlPanelEnabled(true);
