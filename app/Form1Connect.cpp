@@ -69,7 +69,7 @@ void TForm1::Button12Click() {
     try {
         OpenFtpSession(FTP());
         loginText = LoginText(FTP());
-    } catch (const std::exception&) {
+    } catch (...) { // whatever failed, the user learns only that the receiver was not reached
         ListBox1->clear();
         Log(QStringLiteral("Unable to connect to IP"));
         return;

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
+#include <stdexcept>
 
 using TKind = TScriptedDialogs::TKind;
 
@@ -146,14 +147,28 @@ private slots:
         QVERIFY(m_app->dialogs.Records().isEmpty());
     }
 
-    // The receiver goes away after the first session: its login stays on show, the failure
-    // of the second is the error report, and the window stays unconnected.
+    // The second session fails (the receiver went away, or refused it): the first one's login
+    // stays on show, the failure is the error report, and the window stays unconnected. A
+    // second press fails at the first step, gone receiver or still-open FTP alike.
+    void secondSessionFails_data() {
+        QTest::addColumn<bool>("receiverGone");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("receiver gone") << true << "Socket Error # 10061";
+        QTest::newRow("receiver still there") << false << "second session refused";
+    }
     void secondSessionFails() {
+        QFETCH(bool, receiverGone);
+        QFETCH(QString, error);
         StartPeer(pkPyftpdlib);
         TForm1& form = OpenFor(m_peer->Password(), QString::number(m_peer->Port()));
-        form.FTP2().OnStatus = [this](TFtpClient*, TFtpStatus status, const QString&) {
-            if (status == hsConnecting)
+        form.FTP2().OnStatus = [this, receiverGone](TFtpClient*, TFtpStatus status,
+                                                    const QString&) {
+            if (status != hsConnecting)
+                return;
+            if (receiverGone)
                 m_peer->Stop();
+            else
+                throw std::runtime_error("second session refused");
         };
         auto* connect = m_app->Control<QPushButton>("Button12");
         connect->click();
@@ -163,17 +178,20 @@ private slots:
         QVERIFY(log[0].startsWith("230"));
         const QStringList errors = m_app->dialogs.Texts(TKind::Error);
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors[0].startsWith("Socket Error # 10061"), qPrintable(errors[0]));
+        QVERIFY2(errors[0].startsWith(error), qPrintable(errors[0]));
+        if (!receiverGone)
+            QVERIFY(form.FTP().Connected()); // open, so the next press fails on it
         QVERIFY(!form.FTP2().Connected());
         QVERIFY(connect->isEnabled());
         QVERIFY(m_app->Control<QLineEdit>("Edit1")->isEnabled());
         QVERIFY(!m_app->Control<QPushButton>("Button3")->isEnabled());
         QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamOff);
 
-        connect->click(); // the receiver is gone: the first step fails
+        connect->click();
         QCOMPARE(Lines(m_app->Control<QListWidget>("ListBox1")),
                  QStringList{"Unable to connect to IP"});
         QCOMPARE(m_app->dialogs.Texts(TKind::Error).size(), 1);
+        QCOMPARE(m_app->Control<QPushButton>("Button3")->isEnabled(), false);
     }
 
     // A dropped connection ends the tick with the error report; the program goes on.

@@ -403,33 +403,46 @@ private slots:
         QTest::addColumn<QString>("panel");
         QTest::addColumn<bool>("checked");
         QTest::addColumn<TKeepAliveMode>("mode");
+        QTest::addColumn<bool>("modeFirst"); // the mode is set before the panel changes
         using enum TKeepAliveMode;
         QTest::newRow("Network") << "Button7"
-                                 << "NetworkPanel" << false << kamAllIdle;
+                                 << "NetworkPanel" << false << kamAllIdle << false;
         QTest::newRow("Telnet") << "Button1"
-                                << "TelnetPanel" << true << kamAllIdle;
+                                << "TelnetPanel" << true << kamAllIdle << true;
         QTest::newRow("Settings Backup") << "Button3"
-                                         << "SettingsPanel" << true << kamAllIdle;
+                                         << "SettingsPanel" << true << kamAllIdle << false;
         QTest::newRow("Media Files") << "Button4"
-                                     << "MediaPanel" << true << kamAllIdle;
+                                     << "MediaPanel" << true << kamAllIdle << false;
         QTest::newRow("HDD Manager") << "Button5"
-                                     << "HDD_Manager_Panel" << true << kamAllIdle;
+                                     << "HDD_Manager_Panel" << true << kamAllIdle << true;
         QTest::newRow("Channel List") << "Button17"
-                                      << "ChannelPanel" << false << kamAllIdle;
+                                      << "ChannelPanel" << false << kamAllIdle << false;
         QTest::newRow("IPK Installer") << "Button19"
-                                       << "IPK_Panel" << true << kamFtp4Busy;
+                                       << "IPK_Panel" << true << kamFtp4Busy << true;
     }
     void panelSwitcher() {
         QFETCH(QString, button);
         QFETCH(QString, panel);
         QFETCH(TKeepAliveMode, mode);
+        QFETCH(bool, modeFirst);
         m_app->WriteSettings("10.0.0.1\r\nroot\r\n\r\n21\r\n23\r\n80\r\n");
         TForm1& form = m_app->Open();
         form.SetControlPanelEnabled(true); // as after Connect
         form.ShowPanel(m_app->Control<QWidget>("MediaPanel"));
         form.SetKeepAliveMode(TKeepAliveMode::kamFtp3Busy);
+        // The panel's own step after showing sees the panel shown, and the new mode where
+        // the mode is set before the panel changes.
+        QWidget* visibleAfter = nullptr;
+        TKeepAliveMode modeAfter = TKeepAliveMode::kamOff;
+        form.SetPanelHooks(panel, {}, [&] {
+            visibleAfter = form.VisiblePanel();
+            modeAfter = form.KeepAliveMode();
+        });
         m_app->Control<QPushButton>(button)->click();
         QWidget* shown = m_app->Control<QWidget>(panel);
+        QCOMPARE(visibleAfter, shown);
+        if (modeFirst)
+            QCOMPARE(modeAfter, mode);
         QCOMPARE(form.VisiblePanel(), shown);
         QVERIFY(shown->isEnabled());
         for (const char* other : {"NetworkPanel", "TelnetPanel", "SettingsPanel", "MediaPanel",
@@ -454,7 +467,15 @@ private slots:
         QWidget* media = m_app->Control<QWidget>("MediaPanel");
         form.ShowPanel(media);
         form.SetKeepAliveMode(TKeepAliveMode::kamFtp3Busy);
+        // The panel's step before the check runs even when the check fails (the settings
+        // panel refreshes its lists); its step after showing does not.
+        int before = 0;
+        int after = 0;
+        form.SetPanelHooks(
+            panel, [&] { ++before; }, [&] { ++after; });
         m_app->Control<QPushButton>(button)->click();
+        QCOMPARE(before, 1);
+        QCOMPARE(after, checked ? 0 : 1);
         const QStringList log = Lines(m_app->Control<QListWidget>("ListBox1"));
         if (checked) {
             QCOMPARE(log, QStringList{"IP Address field is empty"});
