@@ -9,6 +9,9 @@ void TForm1::FormDestroy() {
     if (m_destroyed)
         return;
     m_destroyed = true;
+    // The sessions go away below while boxes may still run the event loop: a keep-alive tick
+    // from then on must find nothing to send.
+    m_keepAliveMode = TKeepAliveMode::kamOff;
     // Each step runs on its own: a connection that fails to close must not cost the user
     // the settings typed in this run.
     for (const char* name : {"TelnetTerminal1", "TelnetTerminal2", "TelnetTerminal3"}) {

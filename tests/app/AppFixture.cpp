@@ -45,7 +45,7 @@ QByteArray TAppFixture::ReadSettings() const {
 
 TForm1& TAppFixture::Open() {
     m_form = std::make_unique<TForm1>(
-        TFormEnvironment{dialogs, shell, *musicPlayer, m_folder.path()}, InstallFeatures);
+        TFormEnvironment{*dialogsUsed, shell, *musicPlayer, m_folder.path()}, InstallFeatures);
     return *m_form;
 }
 

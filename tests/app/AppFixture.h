@@ -46,6 +46,7 @@ public:
     template <class T> T* Control(const QString& name) const { return m_form->Control<T>(name); }
 
     TScriptedDialogs dialogs;
+    TDialogs* dialogsUsed = &dialogs; // the boxes the window gets
     TRecordingShellLauncher shell;
     TRecordingMusicPlayer music;
     TMusicPlayer* musicPlayer = &music; // the player the window gets

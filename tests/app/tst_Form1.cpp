@@ -37,6 +37,17 @@ QStringList Lines(const QListWidget* list) {
     return lines;
 }
 
+// Boxes that let the keep-alive timer tick while they are open, as a real modal box does.
+class TTickingDialogs : public TScriptedDialogs {
+public:
+    TPeriodicTimer* timer = nullptr;
+    void ShowInformation(const QString& text) override {
+        TScriptedDialogs::ShowInformation(text);
+        if (timer)
+            timer->Fire();
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(TKeepAliveMode)
@@ -217,6 +228,22 @@ private slots:
         m_app->Close();
         QCOMPARE(m_app->dialogs.Texts(TKind::Information), QStringList({message, message}));
         QVERIFY(!QFile::exists(m_app->SettingsPath()));
+    }
+
+    // The missing-file box at shutdown comes after the sessions were released; a tick while
+    // it is open sends nothing instead of reaching for a session that is gone.
+    void keepAliveTickDuringTheClosingBox() {
+        TTickingDialogs dialogs;
+        m_app->dialogsUsed = &dialogs;
+        m_app->WriteSettings(kEightLines);
+        TForm1& form = m_app->Open();
+        form.SetKeepAliveMode(TKeepAliveMode::kamAllIdle); // as after Connect
+        dialogs.timer = form.findChild<TPeriodicTimer*>("Timer");
+        QVERIFY(QFile::remove(m_app->SettingsPath()));
+        m_app->Close();
+        QCOMPARE(dialogs.Texts(TKind::Information),
+                 QStringList{"Error VEXO.ini file missing in " + m_app->Folder()});
+        QVERIFY(dialogs.Texts(TKind::Error).isEmpty());
     }
 
     void keyFilters_data() {
