@@ -82,19 +82,33 @@ private slots:
         QTRY_COMPARE(m_peer->FtpCommandCount("QUIT"), 4);
     }
 
+    // A refused attempt leaves only "Unable to connect to IP". A port text that is no port
+    // (empty, or past 65535 where a 16-bit cut would reach the receiver's real port) goes
+    // nowhere at all.
     void refusedAttempts_data() {
         QTest::addColumn<TPeerKind>("kind");
-        QTest::addColumn<bool>("emptyPort");
-        QTest::newRow("pyftpdlib, wrong password") << pkPyftpdlib << false;
-        QTest::newRow("vsftpd, wrong password") << pkVsftpd << false;
-        QTest::newRow("empty port") << pkPyftpdlib << true;
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("port"); // "peer": the server's port
+        QTest::newRow("pyftpdlib, wrong password") << pkPyftpdlib << "wrong"
+                                                   << "peer";
+        QTest::newRow("vsftpd, wrong password") << pkVsftpd << "wrong"
+                                                << "peer";
+        QTest::newRow("empty port") << pkPyftpdlib << ""
+                                    << "";
+        QTest::newRow("port past 65535") << pkPyftpdlib << ""
+                                         << "peer + 65536";
     }
     void refusedAttempts() {
         QFETCH(TPeerKind, kind);
-        QFETCH(bool, emptyPort);
+        QFETCH(QString, password);
+        QFETCH(QString, port);
         StartPeer(kind);
-        TForm1& form = OpenFor(emptyPort ? m_peer->Password() : "wrong",
-                               emptyPort ? QString() : QString::number(m_peer->Port()));
+        const bool reachesPeer = port == "peer";
+        if (reachesPeer)
+            port = QString::number(m_peer->Port());
+        else if (port == "peer + 65536")
+            port = QString::number(m_peer->Port() + 65536);
+        TForm1& form = OpenFor(password.isEmpty() ? m_peer->Password() : password, port);
         m_app->Control<QPushButton>("Button12")->click();
 
         QCOMPARE(Lines(m_app->Control<QListWidget>("ListBox1")),
@@ -105,10 +119,10 @@ private slots:
         QVERIFY(!m_app->Control<QPushButton>("Button3")->isEnabled());
         QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamOff);
         QVERIFY(m_app->dialogs.Records().isEmpty()); // the error itself is not shown
-        if (emptyPort)
-            QVERIFY(m_peer->FtpCommands().isEmpty());
-        else
+        if (reachesPeer)
             QCOMPARE(m_peer->FtpCommandCount("PASS"), 1);
+        else
+            QVERIFY(m_peer->FtpCommands().isEmpty());
     }
 
     // The NOOPs of one tick, per mode: the busy session is left out, the rest in order.
