@@ -49,6 +49,27 @@ private slots:
         QCOMPARE(form.size(), QSize(794, 473));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form.pos(), QPoint(100, 160));
+    }
+
+    // The Control Panel's buttons in their order, 105 x 20 each, one every 29 pixels.
+    void controlPanelButtons() {
+        const char* order[] = {"Button1",  "Button2",  "Button3", "Button4", "Button5", "Button15",
+                               "Button17", "Button19", "Button7", "Button6", "Button28"};
+        const QRect first = m_app->Control<QPushButton>(order[0])->geometry();
+        for (int i = 0; i < int(std::size(order)); ++i) {
+            const QRect place = m_app->Control<QPushButton>(order[i])->geometry();
+            QCOMPARE(place.size(), QSize(105, 20));
+            QCOMPARE(place.topLeft(), first.topLeft() + QPoint(0, 29 * i));
+        }
+    }
+
+    // The seven feature panels share one place.
+    void panelsShareOnePlace() {
+        const QRect network = m_app->Control<QWidget>("NetworkPanel")->geometry();
+        for (const char* name : {"TelnetPanel", "SettingsPanel", "MediaPanel", "HDD_Manager_Panel",
+                                 "ChannelPanel", "IPK_Panel"})
+            QCOMPARE(m_app->Control<QWidget>(name)->geometry(), network);
     }
 
     void panelsFitWithoutOverlap_data() {
@@ -87,6 +108,7 @@ private slots:
         QVERIFY(about);
         QVERIFY(QTest::qWaitForWindowExposed(about));
         QCOMPARE(about->size(), QSize(372, 355));
+        QCOMPARE(about->pos(), QPoint(320, 250));
         CheckTree(about);
         QVERIFY(about->grab().save(ShotFolder() + QStringLiteral("/about.png")));
     }

@@ -136,7 +136,17 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QCOMPARE(window->findChild<QLabel*>(QString("Label%1").arg(i + 2))->text(),
                      ReadableText(lines[i]));
-        QVERIFY(!window->findChild<QLabel*>("Image1")->pixmap().isNull());
+        auto* picture = window->findChild<QLabel*>("Image1");
+        QVERIFY(!picture->pixmap().isNull());
+        QCOMPARE(picture->geometry(), QRect(65, 11, 215, 206));
+        // The lines keep their rows; the first two are bold. (Across, each line is centred
+        // under the picture, since its text is ours.)
+        const int tops[] = {223, 242, 261, 280, 299};
+        for (int i = 0; i < 5; ++i) {
+            auto* label = window->findChild<QLabel*>(QString("Label%1").arg(i + 1));
+            QCOMPARE(label->y(), tops[i]);
+            QCOMPARE(label->font().bold(), i < 2);
+        }
     }
 
 private:
