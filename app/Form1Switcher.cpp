@@ -30,11 +30,9 @@ void TForm1::ConnectShowButtons() {
         {"Button17", "ChannelPanel", false, kamAllIdle, false, false},
         {"Button19", "IPK_Panel", true, kamFtp4Busy, true, true},
     };
-    for (const TShowButton& row : kTable) {
-        auto* button = findChild<QPushButton*>(QString::fromLatin1(row.button));
-        if (button)
-            OnClick(button, [this, &row] { ShowButtonClick(row); });
-    }
+    for (const TShowButton& row : kTable)
+        OnClick(Control<QPushButton>(QString::fromLatin1(row.button)),
+                [this, &row] { ShowButtonClick(row); });
 }
 
 // In this order: the panel's own step before the check (the settings panel refreshes its

@@ -119,6 +119,8 @@ private slots:
         QVERIFY(!m_app->Control<QPushButton>("Button3")->isEnabled());
         QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamOff);
         QVERIFY(m_app->dialogs.Records().isEmpty()); // the error itself is not shown
+        QCOMPARE(form.SavedFtpPort(), port);         // copied before the attempt
+        QCOMPARE(form.SavedTelnetPort(), QString("23"));
         if (reachesPeer)
             QCOMPARE(m_peer->FtpCommandCount("PASS"), 1);
         else

@@ -419,6 +419,7 @@ private slots:
         const QStringList expected =
             checkFailed ? QStringList{"earlier line", message} : QStringList{message};
         QCOMPARE(Lines(m_app->Control<QListWidget>("ListBox1")), expected);
+        QCOMPARE(form.SavedTelnetPort().isEmpty(), checkFailed); // copied only past the check
         QVERIFY(m_app->Control<QPushButton>("Button12")->isEnabled());
         QVERIFY(!m_app->Control<QPushButton>("Button3")->isEnabled());
         QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamOff);
