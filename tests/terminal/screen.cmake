@@ -1,17 +1,17 @@
 # Screen model and interpreter tests: GUI-less, fed byte tables and recorded sessions.
-vexo_test(tst_terminal_screen
+vexo_library(vexo_screen_test_support
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/screen/ScreenTestSupport.h
         ${CMAKE_CURRENT_LIST_DIR}/screen/ScreenTestSupport.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/screen/TestTerminalScreen.cpp
-    LIBS vexo_terminal_screen Qt6::Core
-    LABELS terminal
-    TIMEOUT 120)
-vexo_test(tst_terminal_recordings
-    SOURCES
-        ${CMAKE_CURRENT_LIST_DIR}/screen/ScreenTestSupport.h
-        ${CMAKE_CURRENT_LIST_DIR}/screen/ScreenTestSupport.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/screen/TestTerminalRecordings.cpp
-    LIBS vexo_terminal_screen Qt6::Core
-    LABELS terminal
-    TIMEOUT 120)
+    LIBS vexo_terminal_screen Qt6::Core)
+
+foreach(entry tst_terminal_screen:TestTerminalScreen tst_terminal_recordings:TestTerminalRecordings)
+    string(REPLACE ":" ";" entry ${entry})
+    list(GET entry 0 test)
+    list(GET entry 1 source)
+    vexo_test(${test}
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/screen/${source}.cpp
+        LIBS vexo_screen_test_support
+        LABELS terminal
+        TIMEOUT 120)
+endforeach()

@@ -6,6 +6,7 @@
 #include "ScriptedFtpServer.h"
 #include "ftp/FtpClient.h"
 
+#include <QBuffer>
 #include <QStringList>
 
 // The server side of an open with a plain login and no features:
@@ -34,6 +35,14 @@ inline void PointAt(TFtpClient& client, const TScriptedFtpServer& server) {
     client.ReadTimeout = 10000;
     client.TransferTimeout = 10000;
     client.ListenTimeout = 10000;
+}
+
+// Downloads a remote file into memory and returns its bytes.
+inline QByteArray DownloadBytes(TFtpClient& client, const QString& remotePath) {
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    client.DownloadToStream(remotePath, sink);
+    return sink.data();
 }
 
 // Records the work and status events as text lines.

@@ -112,10 +112,7 @@ void TestFtpTransfer::downloadReportsProgress() {
     client.OpenSession();
     TEventLog log;
     log.Attach(client);
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    client.DownloadToStream("/media/hdd/movie/a.ts", sink);
-    QCOMPARE(sink.data(), payload);
+    QCOMPARE(DownloadBytes(client, "/media/hdd/movie/a.ts"), payload);
     QCOMPARE(log.work, WorkOf(totals, wmRead, 0));
     QCOMPARE(log.status, (QStringList{"Starting FTP transfer", "Transfer complete"}));
     client.CloseSession();
@@ -160,10 +157,7 @@ void TestFtpTransfer::secondOperationDuringTransferIsRefused() {
         }
         client.SetTransferType(ftBinary); // ignored while the data channel exists
     };
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    client.DownloadToStream("f", sink);
-    QCOMPARE(sink.data().size(), 100000);
+    QCOMPARE(DownloadBytes(client, "f").size(), 100000);
     QCOMPARE(refusals.size(), 4);
     QCOMPARE(client.TransferType(), ftASCII);
     client.CloseSession();
@@ -422,10 +416,7 @@ void TestFtpTransfer::pasvWithoutParentheses() {
     TFtpClient client;
     PointAt(client, server);
     client.OpenSession();
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    client.DownloadToStream("f", sink);
-    QCOMPARE(sink.data(), QByteArray("abc"));
+    QCOMPARE(DownloadBytes(client, "f"), QByteArray("abc"));
     client.CloseSession();
     QVERIFY(server.Finish());
 }
@@ -443,10 +434,7 @@ void TestFtpTransfer::closingReplyAlreadyBuffered() {
     TFtpClient client;
     PointAt(client, server);
     client.OpenSession();
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    client.DownloadToStream("f", sink);
-    QCOMPARE(sink.data(), QByteArray("payload"));
+    QCOMPARE(DownloadBytes(client, "f"), QByteArray("payload"));
     QCOMPARE(client.LastReply().NumericCode(), 226);
     client.SendNoop();
     client.CloseSession();
@@ -466,10 +454,7 @@ void TestFtpTransfer::activeMode() {
     PointAt(client, server);
     client.Passive = false;
     client.OpenSession();
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    client.DownloadToStream("f", sink);
-    QCOMPARE(sink.data(), QByteArray("active bytes"));
+    QCOMPARE(DownloadBytes(client, "f"), QByteArray("active bytes"));
     client.CloseSession();
     QVERIFY(server.Finish());
     const QByteArray sent = server.Transcript().mid(kPlainOpenSent.size());
@@ -495,9 +480,7 @@ void TestFtpTransfer::activeModePortAddress() {
     client.DataPortMin = freePort;
     client.DataPortMax = freePort;
     client.OpenSession();
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    QVERIFY_THROWS_EXCEPTION(EReplyRfcError, client.DownloadToStream("f", sink));
+    QVERIFY_THROWS_EXCEPTION(EReplyRfcError, DownloadBytes(client, "f"));
     client.CloseSession();
     QVERIFY(server.Finish());
     QCOMPARE(server.Transcript(),
@@ -630,10 +613,7 @@ void TestFtpTransfer::activeExtended() {
     client.Passive = false;
     client.UseExtensionDataPort = true;
     client.OpenSession();
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    client.DownloadToStream("f", sink);
-    QCOMPARE(sink.data(), QByteArray("active bytes"));
+    QCOMPARE(DownloadBytes(client, "f"), QByteArray("active bytes"));
     client.CloseSession();
     QVERIFY(server.Finish());
     const QByteArray sent = server.Transcript().mid(server.Transcript().indexOf("TYPE A\r\nSYST"));
