@@ -3,11 +3,11 @@
 #include <QString>
 #include <exception>
 
-void RunGuarded(TDialogs& dialogs, const std::function<void()>& handler) noexcept {
+bool RunGuarded(TDialogs& dialogs, const std::function<void()>& handler) noexcept {
     QString error;
     try {
         handler();
-        return;
+        return true;
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     } catch (...) {
@@ -20,4 +20,5 @@ void RunGuarded(TDialogs& dialogs, const std::function<void()>& handler) noexcep
     } catch (...) {
         // A failing error box has nowhere left to report to.
     }
+    return false;
 }

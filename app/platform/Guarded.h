@@ -11,8 +11,9 @@
 #include <functional>
 #include <utility>
 
-// Runs the handler; an escaping exception is shown through dialogs.ReportError.
-void RunGuarded(TDialogs& dialogs, const std::function<void()>& handler) noexcept;
+// Runs the handler; an escaping exception is shown through dialogs.ReportError. True when the
+// handler completed, false when it ended with an error.
+bool RunGuarded(TDialogs& dialogs, const std::function<void()>& handler) noexcept;
 
 // A slot for QObject::connect that runs the handler through RunGuarded. It takes the signal's
 // arguments the handler can take, so a handler without arguments serves clicked(bool) too.
