@@ -3,7 +3,7 @@
 
 #include "app/Form1.h"
 #include "ftp/client/FtpClient.h"
-#include "ftp/client/FtpExceptions.h"
+#include "net/NetExceptions.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #include "ftp/client/DownloadTarget.h"
 
-#include "ftp/client/FtpExceptions.h"
+#include "net/NetExceptions.h"
 
 #include <QDir>
 #include <QFileInfo>

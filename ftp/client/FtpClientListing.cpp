@@ -1,7 +1,7 @@
 // Remote listings: LIST, NLST or MLSD into memory, parsed on first access.
 
 #include "ftp/client/FtpClient.h"
-#include "ftp/client/FtpExceptions.h"
+#include "net/NetExceptions.h"
 #include "ftp/client/SocketIO.h"
 
 #include <QIODevice>

@@ -1,6 +1,6 @@
 #include "ftp/client/FtpDataAddress.h"
 
-#include "ftp/client/FtpExceptions.h"
+#include "net/NetExceptions.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 #include "ftp/client/FtpClient.h"
 #include "ftp/client/FtpDataAddress.h"
 #include "ftp/client/FtpDataChannel.h"
-#include "ftp/client/FtpExceptions.h"
+#include "net/NetExceptions.h"
 #include "ftp/client/FtpFeatures.h"
 #include "ftp/client/FtpReplyCodes.h"
 #include "ftp/client/SocketIO.h"

@@ -2,7 +2,7 @@
 
 #include "ftp/client/DownloadTarget.h"
 #include "ftp/client/FtpClient.h"
-#include "ftp/client/FtpExceptions.h"
+#include "net/NetExceptions.h"
 #include "ftp/client/FtpReplyCodes.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // The open sequence of a session: connect, greeting, login, feature query, system type.
 
 #include "ftp/client/FtpClient.h"
-#include "ftp/client/FtpExceptions.h"
+#include "net/NetExceptions.h"
 #include "ftp/client/FtpFeatures.h"
 #include "ftp/client/FtpReplyCodes.h"
 #include "ftp/client/OneTimePassword.h"

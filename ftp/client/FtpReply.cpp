@@ -1,6 +1,6 @@
 #include "ftp/client/FtpReply.h"
 
-#include "ftp/client/FtpExceptions.h"
+#include "net/NetExceptions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ftp/client/OneShotListener.h"
 
-#include "ftp/client/FtpExceptions.h"
+#include "net/NetExceptions.h"
 #include "ftp/client/TcpConnection.h"
 
 #include <algorithm>

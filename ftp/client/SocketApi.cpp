@@ -1,6 +1,6 @@
 #include "ftp/client/SocketApi.h"
 
-#include "ftp/client/FtpExceptions.h"
+#include "net/NetExceptions.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "ftp/client/SocketIO.h"
 
-#include "ftp/client/FtpExceptions.h"
+#include "net/NetExceptions.h"
 
 #include <QIODevice>
 #include <algorithm>

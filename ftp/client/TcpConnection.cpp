@@ -1,6 +1,6 @@
 #include "ftp/client/TcpConnection.h"
 
-#include "ftp/client/FtpExceptions.h"
+#include "net/NetExceptions.h"
 
 #ifndef _WIN32
 #include <arpa/inet.h>

@@ -2,7 +2,7 @@
 
 // The error a listing raises when it cannot be parsed at all.
 
-#include "ftp/client/FtpExceptions.h"
+#include "net/NetExceptions.h"
 
 // A detailed listing was asked for, but no parser that reads detailed listings is registered.
 class EFtpListParseError : public EFtpException {

@@ -1,7 +1,7 @@
 #include "RxftpCommands.h"
 
 #include "ftp/client/FtpClient.h"
-#include "ftp/client/FtpExceptions.h"
+#include "net/NetExceptions.h"
 
 #include <QTextStream>
 

@@ -5,7 +5,7 @@
 #include "RxftpCommands.h"
 #include "RxftpProgress.h"
 #include "ftp/client/FtpClient.h"
-#include "ftp/client/FtpExceptions.h"
+#include "net/NetExceptions.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -3,7 +3,7 @@
 
 #include "ftp/client/ByteQueue.h"
 #include "ftp/client/FtpDataAddress.h"
-#include "ftp/client/FtpExceptions.h"
+#include "net/NetExceptions.h"
 #include "ftp/client/FtpFeatures.h"
 #include "ftp/client/FtpProgress.h"
 #include "ftp/client/OneTimePassword.h"

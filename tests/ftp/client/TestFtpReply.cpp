@@ -1,7 +1,7 @@
 // The reply reader and the reply object: how lines off the wire become a code and text, and
 // how FormattedLines rebuilds them.
 
-#include "ftp/client/FtpExceptions.h"
+#include "net/NetExceptions.h"
 #include "ftp/client/FtpReply.h"
 #include "ftp/client/FtpReplyReader.h"
 

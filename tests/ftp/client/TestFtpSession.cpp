@@ -2,7 +2,7 @@
 // server plays the replies and the test compares the exact bytes the client sent.
 
 #include "SessionFixture.h"
-#include "ftp/client/FtpExceptions.h"
+#include "net/NetExceptions.h"
 
 #include <QTest>
 

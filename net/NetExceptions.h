@@ -1,8 +1,8 @@
 #pragma once
 
 // Exceptions raised by the FTP client, its socket layer and its listings. Every one carries a
-// message text; replies and sockets also carry a numeric code. Header-only so that the listing
-// library can raise them without linking the client.
+// message text; replies and sockets also carry a numeric code. Header-only, in the lowest layer,
+// so that the listing library can raise them without depending on the client.
 
 #include <QByteArray>
 #include <QString>

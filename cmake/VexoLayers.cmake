@@ -1,0 +1,117 @@
+# The layers of the program. Each library target lives in one folder and may use only the
+# libraries listed for it, and whatever those use in turn: dependencies point one way, down.
+# app/main.cpp is the one place that composes every layer (it installs the feature panels into
+# the main window); tools, tests and benchmarks sit on top and are not listed.
+#
+#   features ─> app ─> platform, resources, music
+#                  ├─> telnet terminal ─> telnet ─> socket ─> net
+#                  │                  └─> view ─> screen
+#                  └─> ftp client ─> ftp listing ─> net
+#                                 └─> net
+#
+# Each row: "target|folder|libraries it may use directly".
+set(VEXO_LAYERS
+    "vexo_net|net|"
+    "vexo_ftp_listing|ftp/listing|vexo_net"
+    "vexo_ftp|ftp/client|vexo_net vexo_ftp_listing"
+    "vexo_terminal_screen|terminal/screen|"
+    "vexo_socket|terminal/socket|vexo_net"
+    "vexo_telnet|terminal/telnet|vexo_socket"
+    "vexo_terminal_view|terminal/view|vexo_terminal_screen"
+    "vexo_telnet_terminal|terminal/component|vexo_telnet vexo_terminal_view"
+    "vexo_resources|resources|"
+    "vexo_music|music|"
+    "vexo_platform|app/platform|"
+    "vexo_app|app|vexo_platform vexo_resources vexo_music vexo_ftp vexo_telnet_terminal"
+    "vexo_features|features|vexo_app")
+
+# vexo_layer_row(<row> <target-var> <folder-var> <uses-var>)
+macro(vexo_layer_row row target_var folder_var uses_var)
+    string(REPLACE "|" ";" _fields "${row};")
+    list(GET _fields 0 ${target_var})
+    list(GET _fields 1 ${folder_var})
+    list(GET _fields 2 ${uses_var})
+    separate_arguments(${uses_var})
+endmacro()
+
+# vexo_layer_below(<target> <out-var>): every library the target may use, directly or not.
+function(vexo_layer_below target out_var)
+    set(below)
+    foreach(row IN LISTS VEXO_LAYERS)
+        vexo_layer_row("${row}" name folder uses)
+        if(name STREQUAL target)
+            foreach(used IN LISTS uses)
+                vexo_layer_below(${used} deeper)
+                list(APPEND below ${used} ${deeper})
+            endforeach()
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES below)
+    set(${out_var} ${below} PARENT_SCOPE)
+endfunction()
+
+# vexo_layer_of_file(<path relative to the source root> <out-var>): the library whose folder
+# holds the file (the deepest matching folder), or empty.
+function(vexo_layer_of_file path out_var)
+    set(best "")
+    set(best_length 0)
+    foreach(row IN LISTS VEXO_LAYERS)
+        vexo_layer_row("${row}" name folder uses)
+        string(LENGTH "${folder}/" length)
+        string(SUBSTRING "${path}" 0 ${length} prefix)
+        if(prefix STREQUAL "${folder}/" AND length GREATER best_length)
+            set(best ${name})
+            set(best_length ${length})
+        endif()
+    endforeach()
+    set(${out_var} "${best}" PARENT_SCOPE)
+endfunction()
+
+# vexo_check_layer_links(): fails the configure step when a library links one that is not
+# below it, or when a library of the program is missing from the table above.
+function(vexo_check_layer_links)
+    set(listed)
+    foreach(row IN LISTS VEXO_LAYERS)
+        vexo_layer_row("${row}" name folder uses)
+        list(APPEND listed ${name})
+        if(NOT TARGET ${name})
+            continue()
+        endif()
+        vexo_layer_below(${name} below)
+        get_target_property(links ${name} LINK_LIBRARIES)
+        foreach(link IN LISTS links)
+            if(link MATCHES "^vexo_" AND NOT link IN_LIST below)
+                message(FATAL_ERROR "Layering: ${name} (${folder}/) links ${link}, which is not "
+                                    "below it; see cmake/VexoLayers.cmake")
+            endif()
+        endforeach()
+    endforeach()
+    vexo_program_libraries(${PROJECT_SOURCE_DIR} libraries)
+    foreach(library IN LISTS libraries)
+        if(NOT library IN_LIST listed)
+            message(FATAL_ERROR "Layering: the library ${library} has no row in "
+                                "cmake/VexoLayers.cmake; give it its folder and its place")
+        endif()
+    endforeach()
+endfunction()
+
+# The program's own library targets: those outside tests/, bench/ and fuzz/.
+function(vexo_program_libraries dir out_var)
+    set(found)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${dir})
+    if(NOT relative MATCHES "^(tests|bench|fuzz)(/|$)")
+        get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS targets)
+            get_target_property(type ${target} TYPE)
+            if(type MATCHES "LIBRARY$" AND target MATCHES "^vexo_")
+                list(APPEND found ${target})
+            endif()
+        endforeach()
+    endif()
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdir IN LISTS subdirs)
+        vexo_program_libraries(${subdir} deeper)
+        list(APPEND found ${deeper})
+    endforeach()
+    set(${out_var} ${found} PARENT_SCOPE)
+endfunction()
