@@ -86,8 +86,10 @@ private slots:
     }
 
     // Scaled waits keep their order and relative spacing.
+    // The step between the two pauses lies mid-way, 75 ms from either end, so that a loaded
+    // machine does not reorder them.
     void scaledWaitsKeepTheirOrder() {
-        SetWaitScale(0.01);
+        SetWaitScale(0.05);
         QStringList order;
         QObject receiver;
         // A sequence of waits as the terminal features make them: each step after its pause.
@@ -97,7 +99,7 @@ private slots:
             WaitBlockingInput(3000);
             order << "password";
         });
-        QTimer::singleShot(40, &receiver, [&] { order << "meanwhile"; });
+        QTimer::singleShot(225, &receiver, [&] { order << "meanwhile"; });
         WaitBlockingInput(9000);
         order << "outer";
         QCOMPARE(order, QStringList({"user name", "meanwhile", "password", "outer"}));
