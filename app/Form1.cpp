@@ -4,7 +4,7 @@
 #include "app/FieldCheck.h"
 #include "app/FormGeometry.h"
 #include "app/platform/PeriodicTimer.h"
-#include "ftp/FtpClient.h"
+#include "ftp/client/FtpClient.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

@@ -2,8 +2,8 @@
 // settings frozen; the keep-alive NOOPs that keep the sessions open.
 
 #include "app/Form1.h"
-#include "ftp/FtpClient.h"
-#include "ftp/FtpExceptions.h"
+#include "ftp/client/FtpClient.h"
+#include "ftp/client/FtpExceptions.h"
 
 #include <QLineEdit>
 #include <QListWidget>

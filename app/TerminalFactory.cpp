@@ -1,6 +1,6 @@
 #include "app/TerminalFactory.h"
 
-#include "terminal/TelnetTerminal.h"
+#include "terminal/component/TelnetTerminal.h"
 
 #include <QFontDatabase>
 

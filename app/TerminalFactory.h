@@ -3,7 +3,7 @@
 // The one place where the window's three telnet terminals are made and taken down, so the
 // feature panels only say which terminal they want and where.
 
-#include "terminal/TerminalScreen.h"
+#include "terminal/screen/TerminalScreen.h"
 
 #include <QRect>
 #include <QString>

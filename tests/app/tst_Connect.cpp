@@ -2,7 +2,7 @@
 
 #include "AppFixture.h"
 #include "app/platform/PeriodicTimer.h"
-#include "ftp/FtpClient.h"
+#include "ftp/client/FtpClient.h"
 #include "support/PeerServer.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "AppFixture.h"
 #include "app/platform/PeriodicTimer.h"
-#include "ftp/FtpClient.h"
+#include "ftp/client/FtpClient.h"
 #include "resources/Texts.h"
 
 #include <QClipboard>

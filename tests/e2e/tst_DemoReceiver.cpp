@@ -2,7 +2,7 @@
 // the program, and the window connecting to it with the first press of Connect.
 
 #include "../app/AppFixture.h"
-#include "ftp/FtpClient.h"
+#include "ftp/client/FtpClient.h"
 
 #include <QDir>
 #include <QLineEdit>

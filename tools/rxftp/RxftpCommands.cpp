@@ -1,7 +1,7 @@
 #include "RxftpCommands.h"
 
-#include "ftp/FtpClient.h"
-#include "ftp/FtpExceptions.h"
+#include "ftp/client/FtpClient.h"
+#include "ftp/client/FtpExceptions.h"
 
 #include <QTextStream>
 

@@ -2,7 +2,7 @@
 
 // Transfer progress on standard error: a line rewritten in place, a few times a second.
 
-#include "ftp/FtpClient.h"
+#include "ftp/client/FtpClient.h"
 
 #include <QElapsedTimer>
 

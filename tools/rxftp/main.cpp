@@ -4,8 +4,8 @@
 #include "RxftpArguments.h"
 #include "RxftpCommands.h"
 #include "RxftpProgress.h"
-#include "ftp/FtpClient.h"
-#include "ftp/FtpExceptions.h"
+#include "ftp/client/FtpClient.h"
+#include "ftp/client/FtpExceptions.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -3,8 +3,8 @@
 // Feeds the bytes of FILE to a terminal screen and prints the final screen; with --attrs
 // also the attribute runs of every row and the history lines.
 
-#include "terminal/TerminalScreen.h"
-#include "terminal/TerminalScreenDump.h"
+#include "terminal/screen/TerminalScreen.h"
+#include "terminal/screen/TerminalScreenDump.h"
 
 #include <cstdio>
 #include <cstdlib>

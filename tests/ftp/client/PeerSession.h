@@ -3,7 +3,7 @@
 // Points a session at one of the real test servers with its login, in passive mode as the
 // application uses it.
 
-#include "ftp/FtpClient.h"
+#include "ftp/client/FtpClient.h"
 #include "support/PeerServer.h"
 
 inline void PointAtPeer(TFtpClient& client, const TPeerServer& peer, int timeoutMs) {

@@ -4,7 +4,7 @@
 // replies of an ordinary open.
 
 #include "ScriptedFtpServer.h"
-#include "ftp/FtpClient.h"
+#include "ftp/client/FtpClient.h"
 
 #include <QBuffer>
 #include <QStringList>

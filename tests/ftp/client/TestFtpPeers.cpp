@@ -2,7 +2,7 @@
 // tree): open, folders, listings, byte-exact transfers, and a server that dies mid-transfer.
 
 #include "PeerSession.h"
-#include "ftp/FtpExceptions.h"
+#include "ftp/client/FtpExceptions.h"
 
 #include <QDir>
 #include <QFile>

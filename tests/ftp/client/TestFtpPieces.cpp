@@ -1,14 +1,14 @@
 // The small parts of the session: data-port replies, progress counting, one-time passwords,
 // FEAT reading, text encodings, and line reading off a real socket.
 
-#include "ftp/ByteQueue.h"
-#include "ftp/FtpDataAddress.h"
-#include "ftp/FtpExceptions.h"
-#include "ftp/FtpFeatures.h"
-#include "ftp/FtpProgress.h"
-#include "ftp/OneTimePassword.h"
-#include "ftp/SocketIO.h"
-#include "ftp/TextEncoding.h"
+#include "ftp/client/ByteQueue.h"
+#include "ftp/client/FtpDataAddress.h"
+#include "ftp/client/FtpExceptions.h"
+#include "ftp/client/FtpFeatures.h"
+#include "ftp/client/FtpProgress.h"
+#include "ftp/client/OneTimePassword.h"
+#include "ftp/client/SocketIO.h"
+#include "ftp/client/TextEncoding.h"
 
 #include <QBuffer>
 #include <QTest>

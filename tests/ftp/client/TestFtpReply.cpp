@@ -1,9 +1,9 @@
 // The reply reader and the reply object: how lines off the wire become a code and text, and
 // how FormattedLines rebuilds them.
 
-#include "ftp/FtpExceptions.h"
-#include "ftp/FtpReply.h"
-#include "ftp/FtpReplyReader.h"
+#include "ftp/client/FtpExceptions.h"
+#include "ftp/client/FtpReply.h"
+#include "ftp/client/FtpReplyReader.h"
 
 #include <QTest>
 

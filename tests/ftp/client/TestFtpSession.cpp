@@ -2,7 +2,7 @@
 // server plays the replies and the test compares the exact bytes the client sent.
 
 #include "SessionFixture.h"
-#include "ftp/FtpExceptions.h"
+#include "ftp/client/FtpExceptions.h"
 
 #include <QTest>
 

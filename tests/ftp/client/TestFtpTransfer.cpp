@@ -2,7 +2,7 @@
 // aborts, resume, the transfer type around listings, and what happens to local files.
 
 #include "SessionFixture.h"
-#include "ftp/FtpExceptions.h"
+#include "ftp/client/FtpExceptions.h"
 
 #include <QBuffer>
 #include <QDir>

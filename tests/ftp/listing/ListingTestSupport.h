@@ -3,7 +3,7 @@
 // Helpers shared by the listing tests: fixed clocks, fixture files and a readable form of an
 // entry's time.
 
-#include "ftp/FtpListRaw.h"
+#include "ftp/listing/FtpListRaw.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -3,7 +3,7 @@
 // the same entries.
 
 #include "ListingTestSupport.h"
-#include "ftp/FtpListing.h"
+#include "ftp/listing/FtpListing.h"
 
 #include <QTest>
 

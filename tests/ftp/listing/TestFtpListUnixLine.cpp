@@ -3,7 +3,7 @@
 // and subfolder banners.
 
 #include "ListingTestSupport.h"
-#include "ftp/FtpListParseUnix.h"
+#include "ftp/listing/FtpListParseUnix.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The tests the Unix parser applies to lines and columns, and the recognizers built on them.
 
 #include "ListingTestSupport.h"
-#include "ftp/FtpListParseUnix.h"
-#include "ftp/FtpListUnixRules.h"
+#include "ftp/listing/FtpListParseUnix.h"
+#include "ftp/listing/FtpListUnixRules.h"
 
 #include <QTest>
 

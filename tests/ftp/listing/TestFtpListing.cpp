@@ -2,10 +2,10 @@
 // cutting the received text into lines.
 
 #include "ListingTestSupport.h"
-#include "ftp/FtpListParseMlst.h"
-#include "ftp/FtpListParseNlst.h"
-#include "ftp/FtpListParseUnix.h"
-#include "ftp/FtpListing.h"
+#include "ftp/listing/FtpListParseMlst.h"
+#include "ftp/listing/FtpListParseNlst.h"
+#include "ftp/listing/FtpListParseUnix.h"
+#include "ftp/listing/FtpListing.h"
 
 #include <QTest>
 

@@ -2,11 +2,11 @@
 // sequences going to the host, the selection rectangle, and a real telnetd login whose
 // output appears on the screen.
 
-#include "../net/LoopbackPeer.h"
+#include "LoopbackPeer.h"
 #include "support/PeerServer.h"
-#include "terminal/SocketException.h"
-#include "terminal/TelnetTerminal.h"
-#include "terminal/TerminalScreenDump.h"
+#include "terminal/socket/SocketException.h"
+#include "terminal/component/TelnetTerminal.h"
+#include "terminal/screen/TerminalScreenDump.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "ScreenTestSupport.h"
 
-#include "terminal/TerminalScreenDump.h"
+#include "terminal/screen/TerminalScreenDump.h"
 
 #include <QStringList>
 

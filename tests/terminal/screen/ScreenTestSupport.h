@@ -1,6 +1,6 @@
 #pragma once
 
-#include "terminal/TerminalScreen.h"
+#include "terminal/screen/TerminalScreen.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "ScreenTestSupport.h"
-#include "terminal/TerminalScreenDump.h"
+#include "terminal/screen/TerminalScreenDump.h"
 
 #include <QFile>
 #include <QTest>

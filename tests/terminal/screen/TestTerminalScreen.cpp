@@ -1,5 +1,5 @@
 #include "ScreenTestSupport.h"
-#include "terminal/TerminalCharsets.h"
+#include "terminal/screen/TerminalCharsets.h"
 
 #include <QRandomGenerator>
 #include <QTest>

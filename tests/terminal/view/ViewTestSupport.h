@@ -1,6 +1,6 @@
 #pragma once
 
-#include "terminal/TerminalView.h"
+#include "terminal/view/TerminalView.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,0 +1,81 @@
+// Interpreter throughput: three generated streams fed to TScreen and to libvterm (with its
+// screen layer) in 4 KiB blocks, as they arrive from a socket. Prints MB/s and the ratio.
+//
+// bench_terminal_screen [MEGABYTES]   (default 32 per stream)
+
+#include "StreamGenerator.h"
+#include "terminal/screen/TerminalScreen.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vterm.h>
+
+namespace {
+
+constexpr size_t kBlock = 4096;
+constexpr int kRounds = 3;
+
+// Best of kRounds, in MB/s.
+double Measure(const std::string& stream, const std::function<void(const char*, size_t)>& feed,
+               const std::function<void()>& reset) {
+    double best = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        reset();
+        const auto start = std::chrono::steady_clock::now();
+        for (size_t at = 0; at < stream.size(); at += kBlock)
+            feed(stream.data() + at, std::min(kBlock, stream.size() - at));
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::max(best, double(stream.size()) / 1e6 / took.count());
+    }
+    return best;
+}
+
+double MeasureScreen(const std::string& stream) {
+    std::unique_ptr<TScreen> screen;
+    return Measure(
+        stream, [&](const char* data, size_t len) { screen->Write(data, len); },
+        [&] {
+            screen = std::make_unique<TScreen>();
+            screen->SetBackRowCount(21); // a history, as the telnet console has
+        });
+}
+
+double MeasureVterm(const std::string& stream) {
+    VTerm* vt = nullptr;
+    const double rate = Measure(
+        stream, [&](const char* data, size_t len) { vterm_input_write(vt, data, len); },
+        [&] {
+            if (vt != nullptr)
+                vterm_free(vt);
+            vt = vterm_new(25, 80);
+            vterm_set_utf8(vt, 1);
+            VTermScreen* screen = vterm_obtain_screen(vt);
+            vterm_screen_reset(screen, 1);
+        });
+    vterm_free(vt);
+    return rate;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const long megabytes = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 32;
+    if (megabytes <= 0 || megabytes > 1024) {
+        std::fprintf(stderr, "usage: bench_terminal_screen [MEGABYTES 1..1024]\n");
+        return 2;
+    }
+    std::printf("%-8s %10s %14s %14s %7s\n", "stream", "MB", "TScreen MB/s", "libvterm MB/s",
+                "ratio");
+    for (StreamKind kind : {StreamKind::Plain, StreamKind::Colour, StreamKind::Cursor}) {
+        const std::string stream = GenerateStream(kind, size_t(megabytes) * 1000 * 1000);
+        const double ours = MeasureScreen(stream);
+        const double theirs = MeasureVterm(stream);
+        std::printf("%-8s %10.1f %14.1f %14.1f %7.2f\n", StreamName(kind), stream.size() / 1e6,
+                    ours, theirs, ours / theirs);
+    }
+    return 0;
+}

@@ -1,4 +1,0 @@
-#include "ftp/FtpListItem.h"
-
-// Out of line so that the class's virtual table lives in one object file.
-TFtpListItem::~TFtpListItem() = default;

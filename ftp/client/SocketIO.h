@@ -1,0 +1,72 @@
+#pragma once
+
+// TSocketIO: one connected blocking socket with its input buffer. Reads lines for the control
+// connection and moves streams for the data channel, reporting the bytes to a work target.
+
+#include "ftp/client/ByteQueue.h"
+#include "ftp/client/FtpProgress.h"
+#include "ftp/client/SocketApi.h"
+#include "ftp/client/TextEncoding.h"
+
+#include <QString>
+#include <atomic>
+#include <mutex>
+
+class QIODevice;
+
+class TSocketIO {
+public:
+    explicit TSocketIO(TSocketHandle handle);
+    ~TSocketIO();
+    TSocketIO(const TSocketIO&) = delete;
+    TSocketIO& operator=(const TSocketIO&) = delete;
+
+    // Milliseconds a read may wait; 0 or below waits without limit.
+    int ReadTimeout = 0;
+    qsizetype RecvBufferSize = 32768;
+    qsizetype SendBufferSize = 32768;
+    // Bytes asked of the socket at one read; the stream loop still hands the data on in
+    // RecvBufferSize pieces.
+    qsizetype SocketReadSize = 32768;
+    qsizetype MaxLineLength = 16384;
+    TTextEncoding Encoding = TTextEncoding::teAscii7;
+    TWorkTarget* WorkTarget = nullptr;
+    // When set, stream loops stop at the next piece.
+    const std::atomic<bool>* AbortFlag = nullptr;
+
+    bool IsOpen() const;
+    // Open, and the peer has not closed or unread input remains.
+    bool Connected();
+    void Close();
+    // Shuts the socket down without releasing it; safe from another thread, it wakes a
+    // blocked read or send.
+    void Shutdown();
+
+    QString ReadLn();
+    void WriteLn(const QString& text);
+    void WriteBytes(const char* data, qsizetype size);
+    // True when input is buffered or arrives within timeoutMs.
+    bool WaitReadable(int timeoutMs);
+
+    // Reads until the peer closes, writing everything to `destination`.
+    void ReceiveStream(QIODevice& destination);
+    // Sends `count` bytes of `source` from its current position; -1 sends to its end.
+    void SendStream(QIODevice& source, qint64 count);
+
+    TByteQueue& InputBuffer() { return m_input; }
+    QString LocalAddress() const;
+    QString PeerAddress() const;
+
+private:
+    void CheckOpen() const;
+    // One socket read into the input buffer; returns the bytes read, 0 when the peer closed.
+    qsizetype ReadFromSocket(int timeoutMs);
+    [[noreturn]] void FailAndRaise(int wsaCode);
+    bool Aborted() const { return AbortFlag && AbortFlag->load(); }
+    void DeliverInput(QIODevice& destination, qsizetype count);
+
+    mutable std::mutex m_handleMutex; // guards m_handle against Shutdown from another thread
+    TSocketHandle m_handle;
+    bool m_peerClosed = false;
+    TByteQueue m_input;
+};

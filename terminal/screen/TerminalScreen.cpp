@@ -1,0 +1,271 @@
+#include "terminal/screen/TerminalScreen.h"
+
+#include <algorithm>
+#include <cstring>
+
+// The line store, the cursor, scrolling and the writing of characters into cells.
+
+namespace {
+
+// The background bits of an attribute replaced by a colour index.
+uint8_t WithBackground(uint8_t attr, uint8_t colour) {
+    return static_cast<uint8_t>((attr & 0x8F) | ((colour & 7) << 4));
+}
+
+} // namespace
+
+TScreen::TScreen() {
+    ResizeStore(m_rows, m_backRows);
+}
+
+TScreen::~TScreen() = default;
+
+void TScreen::ResizeStore(int rows, int backRows) {
+    // Lines are kept; blank ones are added, or surplus ones freed, at the oldest end.
+    const int wanted = rows + backRows;
+    const int have = static_cast<int>(m_lines.size());
+    if (wanted < have) {
+        m_lines.erase(m_lines.begin(), m_lines.begin() + (have - wanted));
+    } else {
+        std::vector<std::unique_ptr<TLine>> fresh;
+        for (int i = have; i < wanted; ++i)
+            fresh.push_back(std::make_unique<TLine>());
+        m_lines.insert(m_lines.begin(), std::make_move_iterator(fresh.begin()),
+                       std::make_move_iterator(fresh.end()));
+    }
+    m_rows = rows;
+    m_backRows = backRows;
+}
+
+int TScreen::HistoryCapacity() const {
+    // The history keeps BackRows - 1 lines; a single back row cannot hold any.
+    return m_backRows > 1 ? m_backRows - 1 : 0;
+}
+
+void TScreen::SetRowCount(int rows) {
+    rows = std::clamp(rows, 1, MaxRows);
+    ResizeStore(rows, m_backRows);
+    m_scrollBottom = rows - 1;
+    if (m_scrollTop > m_scrollBottom)
+        m_scrollTop = 0;
+    MarkAll();
+}
+
+void TScreen::SetBackRowCount(int backRows) {
+    backRows = std::clamp(backRows, 0, MaxBackRows);
+    ResizeStore(m_rows, backRows);
+    m_backEnd = std::max(m_backEnd, -HistoryCapacity());
+    MarkAll();
+}
+
+void TScreen::SetColCount(int cols) {
+    m_cols = std::clamp(cols, 1, MaxCol);
+    MarkAll();
+}
+
+TLine& TScreen::GetLine(int row) {
+    return LineAt(std::clamp(row, -m_backRows, m_rows - 1));
+}
+
+const TLine& TScreen::GetLine(int row) const {
+    return *m_lines[size_t(std::clamp(row, -m_backRows, m_rows - 1) + m_backRows)];
+}
+
+void TScreen::GotoXY(int col, int row) {
+    m_col = std::clamp(col, 0, m_cols - 1);
+    m_row = std::clamp(row, 0, m_rows - 1);
+}
+
+void TScreen::ClearScreen() {
+    ClearLines(0, m_rows - 1, m_attribute);
+    m_row = 0;
+    m_col = 0;
+    MarkAll();
+}
+
+void TScreen::ClearLines(int from, int to, uint8_t attr) {
+    for (int r = std::max(from, 0); r <= to && r < m_rows; ++r)
+        LineAt(r).Clear(attr);
+}
+
+void TScreen::MarkCells(int row, int left, int right) {
+    m_changed.Extend(std::min(row, m_rows - 1), left, right);
+}
+
+void TScreen::Beep() {
+    if (OnBeep)
+        OnBeep();
+}
+
+// --- Scrolling -----------------------------------------------------------------------------
+
+void TScreen::ScrollUp() {
+    const int bottom = std::min(m_scrollBottom, m_rows - 1);
+    const int top = std::min(m_scrollTop, bottom);
+    const int cap = HistoryCapacity();
+    if (cap > 0) {
+        if (m_backEnd > -cap)
+            --m_backEnd;
+        // The oldest history line is recycled: history ages by one and row `top` becomes
+        // the newest history line; the recycled line takes row `top`'s place.
+        std::unique_ptr<TLine> spare = std::move(m_lines[size_t(m_backEnd + m_backRows)]);
+        for (int r = m_backEnd; r < -1; ++r)
+            m_lines[size_t(r + m_backRows)] = std::move(m_lines[size_t(r + 1 + m_backRows)]);
+        m_lines[size_t(m_backRows - 1)] = std::move(m_lines[size_t(top + m_backRows)]);
+        m_lines[size_t(top + m_backRows)] = std::move(spare);
+        if (Options & vtoBackColor) {
+            TLine& entered = LineAt(-1);
+            for (int c = 0; c < m_cols; ++c)
+                entered.Att[size_t(c)] = WithBackground(entered.Att[size_t(c)], BackColor);
+        }
+    }
+    auto first = m_lines.begin() + (top + m_backRows);
+    std::rotate(first, first + 1, m_lines.begin() + (bottom + m_backRows + 1));
+    LineAt(bottom).Clear(TLine::DefaultAttr);
+    MarkAll();
+}
+
+void TScreen::ScrollDown() {
+    const int bottom = std::min(m_scrollBottom, m_rows - 1);
+    const int top = std::min(m_scrollTop, bottom);
+    auto first = m_lines.begin() + (top + m_backRows);
+    auto last = m_lines.begin() + (bottom + m_backRows + 1);
+    std::rotate(first, last - 1, last);
+    LineAt(top).Clear(TLine::DefaultAttr);
+    MarkAll();
+}
+
+void TScreen::CopyScreenToHistory() {
+    const int cap = HistoryCapacity();
+    if (cap == 0 || m_backRows < m_rows)
+        return;
+    const int newEnd = std::max(m_backEnd - m_rows, -cap);
+    // Existing history lines age by Rows rows (ascending swaps read each source untouched).
+    for (int r = newEnd; r <= -1 - m_rows; ++r)
+        std::swap(m_lines[size_t(r + m_backRows)], m_lines[size_t(r + m_rows + m_backRows)]);
+    for (int r = 0; r < m_rows; ++r) {
+        const int target = r - m_rows;
+        if (target < newEnd)
+            continue;
+        const TLine& src = LineAt(r);
+        TLine& dst = LineAt(target);
+        dst.Clear(TLine::DefaultAttr);
+        std::copy_n(src.Txt.begin(), m_cols, dst.Txt.begin());
+        std::copy_n(src.Att.begin(), m_cols, dst.Att.begin());
+        if (Options & vtoBackColor) {
+            for (int c = 0; c < m_cols; ++c)
+                dst.Att[size_t(c)] = WithBackground(dst.Att[size_t(c)], BackColor);
+        }
+    }
+    m_backEnd = newEnd;
+}
+
+// --- Cursor movement by control characters -------------------------------------------------
+
+void TScreen::LineFeed() {
+    if (m_row > m_scrollBottom) {
+        // Below the scrolling region: move down to the last row, never scroll the region.
+        m_row = std::min(m_row + 1, m_rows - 1);
+        return;
+    }
+    if (++m_row > m_scrollBottom) {
+        m_row = m_scrollBottom;
+        ScrollUp();
+    }
+}
+
+void TScreen::ReverseLineFeed() {
+    if (m_row < m_scrollTop) {
+        // Above the scrolling region: move up to row 0, never scroll the region.
+        m_row = std::max(m_row - 1, 0);
+        return;
+    }
+    if (--m_row < m_scrollTop) {
+        m_row = m_scrollTop;
+        ScrollDown();
+    }
+}
+
+void TScreen::CarriageReturn() {
+    m_col = 0;
+    if (AutoLF)
+        LineFeed();
+}
+
+void TScreen::Tab() {
+    // Next multiple of 8, but never past the last cell of the line.
+    m_col = std::min(MaxCol, (m_col / 8 + 1) * 8);
+}
+
+void TScreen::Backspace() {
+    if (m_col > 0)
+        --m_col;
+}
+
+// --- Writing characters --------------------------------------------------------------------
+
+void TScreen::WrapIfNeeded() {
+    if (m_col < m_cols || !AutoWrap)
+        return;
+    m_col = 0;
+    if (++m_row >= m_rows) {
+        m_row = m_rows - 1;
+        ScrollUp();
+    }
+}
+
+void TScreen::WriteLiteralChar(uint8_t ch) {
+    WrapIfNeeded();
+    if (m_forceHighBit)
+        ch |= 0x80;
+    TLine& line = GetLine(m_row);
+    line.Txt[size_t(m_col)] = ch;
+    line.Att[size_t(m_col)] = m_attribute;
+    MarkCells(m_row, m_col, m_col);
+    if (m_col < MaxCol)
+        ++m_col;
+}
+
+void TScreen::WriteRun(const uint8_t* data, size_t len) {
+    // A run of printable bytes: copied into the line in blocks between wrap points.
+    while (len > 0) {
+        WrapIfNeeded();
+        TLine& line = GetLine(m_row);
+        const int limit = AutoWrap ? m_cols : MaxCol;
+        const size_t n = std::min(len, size_t(std::max(limit - m_col, 0)));
+        uint8_t* txt = line.Txt.data() + m_col;
+        if (m_forceHighBit) {
+            for (size_t i = 0; i < n; ++i)
+                txt[i] = data[i] | 0x80;
+        } else {
+            std::memcpy(txt, data, n);
+        }
+        std::memset(line.Att.data() + m_col, m_attribute, n);
+        if (n > 0)
+            MarkCells(m_row, m_col, m_col + int(n) - 1);
+        m_col += int(n);
+        data += n;
+        len -= n;
+        if (len > 0 && !AutoWrap && m_col == MaxCol) {
+            // The last cell takes every further character; only the final one remains.
+            WriteLiteralChar(data[len - 1]);
+            len = 0;
+        }
+    }
+}
+
+void TScreen::Write(const char* data, size_t len) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data);
+    size_t i = 0;
+    while (i < len) {
+        if (!m_escaping && m_literalCount == 0 && !Translate && bytes[i] >= 32) {
+            size_t j = i + 1;
+            while (j < len && bytes[j] >= 32)
+                ++j;
+            WriteRun(bytes + i, j - i);
+            i = j;
+        } else {
+            WriteChar(bytes[i++]);
+        }
+    }
+}
