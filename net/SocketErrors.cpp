@@ -77,9 +77,10 @@ static_assert(std::is_sorted(kErrorTexts.begin(), kErrorTexts.end(),
 
 #ifndef _WIN32
 // errno → Windows Sockets number. EPIPE means the connection is gone, which Windows reports
-// as a reset; ENOMEM is the nearest thing to "no buffer space".
+// as a reset; ENOMEM is the nearest thing to "no buffer space"; EBADF comes from a socket call
+// on a closed handle, which Windows reports as "not a socket".
 constexpr std::pair<int, int> kErrnoMap[] = {
-    {EINTR, 10004},           {EBADF, 10009},        {EACCES, 10013},
+    {EINTR, 10004},           {EBADF, 10038},        {EACCES, 10013},
     {EPERM, 10013},           {EFAULT, 10014},       {EINVAL, 10022},
     {EMFILE, 10024},          {ENFILE, 10024},       {EAGAIN, 10035},
     {EWOULDBLOCK, 10035},     {EINPROGRESS, 10036},  {EALREADY, 10037},
@@ -100,12 +101,24 @@ constexpr std::pair<int, int> kErrnoMap[] = {
 
 } // namespace
 
-QString SocketErrorDesc(int code) {
+namespace {
+
+const ErrorText* FindErrorText(int code) {
     const auto it = std::lower_bound(kErrorTexts.begin(), kErrorTexts.end(), code,
                                      [](const ErrorText& e, int c) { return e.code < c; });
-    if (it != kErrorTexts.end() && it->code == code)
-        return QString::fromLatin1(it->text);
+    return it != kErrorTexts.end() && it->code == code ? &*it : nullptr;
+}
+
+} // namespace
+
+QString SocketErrorDesc(int code) {
+    if (const ErrorText* entry = FindErrorText(code))
+        return QString::fromLatin1(entry->text);
     return QStringLiteral("Not a WinSock error");
+}
+
+bool IsKnownSocketError(int code) {
+    return FindErrorText(code) != nullptr;
 }
 
 #ifdef _WIN32

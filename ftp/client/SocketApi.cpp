@@ -11,94 +11,18 @@
 #include <unistd.h>
 #endif
 
-namespace {
-
-struct TErrorName {
-    int wsaCode;
-    const char* text;
-};
-
-constexpr TErrorName kErrorTexts[] = {
-    {kWsaEIntr, "Interrupted system call."},
-    {10013, "Access denied."},
-    {10022, "Invalid argument."},
-    {kWsaENotSock, "Socket operation on non-socket."},
-    {10048, "Address already in use."},
-    {10049, "Cannot assign requested address."},
-    {10050, "Network is down."},
-    {10051, "Network is unreachable."},
-    {kWsaEConnAborted, "Software caused connection abort."},
-    {kWsaEConnReset, "Connection reset by peer."},
-    {10055, "No buffer space available."},
-    {10057, "Socket is not connected."},
-    {kWsaEShutdown, "Cannot send or receive after socket is closed."},
-    {kWsaETimedOut, "Connection timed out."},
-    {10061, "Connection refused."},
-    {10064, "Host is down."},
-    {10065, "No route to host."},
-    {kWsaHostNotFound, "Host not found."},
-};
-
-#ifndef _WIN32
-int WsaCodeOfErrno(int error) {
-    switch (error) {
-    case EINTR:
-        return kWsaEIntr;
-    case EACCES:
-        return 10013;
-    case EINVAL:
-        return 10022;
-    case EBADF:
-    case ENOTSOCK:
-        return kWsaENotSock;
-    case EADDRINUSE:
-        return 10048;
-    case EADDRNOTAVAIL:
-        return 10049;
-    case ENETDOWN:
-        return 10050;
-    case ENETUNREACH:
-        return 10051;
-    case ECONNABORTED:
-        return kWsaEConnAborted;
-    case ECONNRESET:
-        return kWsaEConnReset;
-    case ENOBUFS:
-        return 10055;
-    case ENOTCONN:
-        return 10057;
-    case EPIPE:
-    case ESHUTDOWN:
-        return kWsaEShutdown;
-    case ETIMEDOUT:
-        return kWsaETimedOut;
-    case ECONNREFUSED:
-        return 10061;
-    case EHOSTDOWN:
-        return 10064;
-    case EHOSTUNREACH:
-        return 10065;
-    default:
-        return error;
-    }
-}
-#endif
-
-} // namespace
-
 int LastSocketError() {
 #ifdef _WIN32
     return WSAGetLastError();
 #else
-    return WsaCodeOfErrno(errno);
+    return WinsockErrorFromErrno(errno);
 #endif
 }
 
 QString SocketErrorText(int wsaCode) {
-    for (const TErrorName& entry : kErrorTexts) {
-        if (entry.wsaCode == wsaCode)
-            return QString::fromLatin1(entry.text);
-    }
+    if (IsKnownSocketError(wsaCode))
+        return SocketErrorDesc(wsaCode) + QLatin1Char('.');
+        // A native error without a Windows Sockets number is still worth its system text.
 #ifdef _WIN32
     return QStringLiteral("Unknown socket error.");
 #else

@@ -4,6 +4,8 @@
 // behind the same names on Windows. Error numbers are reported in the Windows Sockets
 // numbering (10061 for a refused connection, ...) so messages read the same everywhere.
 
+#include "net/SocketErrors.h"
+
 #include <QString>
 
 #ifdef _WIN32
@@ -18,17 +20,19 @@ using TSocketHandle = int;
 inline constexpr TSocketHandle kInvalidSocket = -1;
 #endif
 
-// Windows Sockets error numbers the client looks at.
-inline constexpr int kWsaEIntr = 10004; // a call interrupted by a signal: try again
-inline constexpr int kWsaENotSock = 10038;
-inline constexpr int kWsaEConnAborted = 10053;
-inline constexpr int kWsaEConnReset = 10054;
-inline constexpr int kWsaEShutdown = 10058;
-inline constexpr int kWsaETimedOut = 10060;
-inline constexpr int kWsaHostNotFound = 11001;
+// Windows Sockets error numbers the client looks at (the numbering and its texts are shared
+// with the terminal's socket, net/SocketErrors.h).
+inline constexpr int kWsaEIntr = wsa::Interrupted; // a call interrupted by a signal: try again
+inline constexpr int kWsaENotSock = wsa::NotSocket;
+inline constexpr int kWsaEConnAborted = wsa::ConnAborted;
+inline constexpr int kWsaEConnReset = wsa::ConnReset;
+inline constexpr int kWsaEShutdown = wsa::Shutdown;
+inline constexpr int kWsaETimedOut = wsa::TimedOut;
+inline constexpr int kWsaHostNotFound = wsa::HostNotFound;
 
 // The last socket error of this thread, in the Windows Sockets numbering.
 int LastSocketError();
+// The error's description with a full stop ("Connection refused.").
 QString SocketErrorText(int wsaCode);
 // ESocketError "Socket Error # <code>" CR LF <text>.
 [[noreturn]] void RaiseSocketError(int wsaCode);

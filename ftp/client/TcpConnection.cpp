@@ -46,7 +46,7 @@ void ConnectWithin(TSocketHandle handle, const sockaddr_in& address, int timeout
     SetBlocking(handle, false);
     if (::connect(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         const int error = LastSocketError();
-        if (error != 10035 && error != EINPROGRESS) // WSAEWOULDBLOCK, still connecting
+        if (error != wsa::WouldBlock && error != wsa::InProgress) // still connecting
             RaiseSocketError(error);
         if (!WaitSocket(handle, timeoutMs, true))
             RaiseSocketError(kWsaETimedOut);
