@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -147,6 +148,8 @@ private:
 
     QString m_programFolder;
     std::optional<QStringList> m_settingsLines;
+    // How the file was read, so the lines go back in the same form.
+    QStringConverter::Encoding m_settingsEncoding = QStringConverter::System;
     QString m_productTitle;
     QString m_versionText;
     TKeepAliveMode m_keepAliveMode = TKeepAliveMode::kamOff;

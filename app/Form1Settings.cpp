@@ -4,7 +4,6 @@
 #include "app/Form1.h"
 #include "app/SettingsFile.h"
 
-#include <QFileInfo>
 #include <QLineEdit>
 #include <stdexcept>
 
@@ -19,9 +18,10 @@ struct TLineField {
 } // namespace
 
 // The program never creates the settings file: when it is not there, the user is told where
-// it belongs, at start and again at shutdown.
+// it belongs, at start and again at shutdown. Something other than a regular file at its
+// place (a named pipe would block the start for good) is treated as no file.
 bool TForm1::ReportMissingSettingsFile() const {
-    if (QFileInfo::exists(SettingsFilePath()))
+    if (SettingsFile::IsSettingsFile(SettingsFilePath()))
         return false;
     m_dialogs.ShowInformation(QStringLiteral("Error VEXO.ini file missing in ") + m_programFolder);
     return true;
@@ -31,10 +31,11 @@ void TForm1::LoadSettings() {
     if (ReportMissingSettingsFile())
         return;
     const QString path = SettingsFilePath();
-    const std::optional<QStringList> lines = SettingsFile::Read(path);
-    if (!lines)
+    const std::optional<SettingsFile::TContents> contents = SettingsFile::Read(path);
+    if (!contents)
         throw std::runtime_error("Cannot read the settings file " + path.toStdString());
-    m_settingsLines = *lines;
+    m_settingsLines = contents->lines;
+    m_settingsEncoding = contents->encoding;
     const TLineField fields[] = {
         {SettingsFile::slIpAddress, Edit1}, {SettingsFile::slUserName, Edit2},
         {SettingsFile::slPassword, Edit3},  {SettingsFile::slWebControlPort, Edit4},
@@ -61,7 +62,7 @@ void TForm1::WriteBackSettings() {
     lines[SettingsFile::slFtpPort - 1] = Edit5->text();
     lines[SettingsFile::slTelnetPort - 1] = Edit6->text();
     lines[SettingsFile::slWebControlPort - 1] = Edit4->text();
-    const bool written = SettingsFile::Write(path, lines);
+    const bool written = SettingsFile::Write(path, lines, m_settingsEncoding);
     m_settingsLines.reset();
     if (!written)
         throw std::runtime_error("Cannot write the settings file " + path.toStdString());

@@ -1,5 +1,6 @@
 // The main window without a receiver: creation steps, settings file read at start and written
-// back at shutdown, key filters, the connection-field check's messages, the panel switcher.
+// back at shutdown (bytes that are not UTF-8, a named pipe in its place), key filters, the
+// connection-field check's messages, the panel switcher.
 
 #include "AppFixture.h"
 #include "app/platform/PeriodicTimer.h"
@@ -14,6 +15,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#endif
 
 using TKind = TScriptedDialogs::TKind;
 
@@ -47,6 +57,41 @@ public:
             timer->Fire();
     }
 };
+
+#ifdef Q_OS_UNIX
+// Should the window wait on a named pipe after all, a writer that opens and closes it after a
+// few seconds ends the wait, so the test fails instead of hanging.
+class TPipeUnblocker {
+public:
+    explicit TPipeUnblocker(const QByteArray& path)
+        : m_thread([this, path] { Run(path); }) {}
+    ~TPipeUnblocker() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+private:
+    void Run(const QByteArray& path) {
+        std::unique_lock lock(m_mutex);
+        if (m_wake.wait_for(lock, std::chrono::seconds(5), [this] { return m_stop; }))
+            return;
+        while (!m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stop; })) {
+            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+#endif
 
 } // namespace
 
@@ -205,6 +250,49 @@ private slots:
         QCOMPARE(m_app->ReadSettings(), written);
         QVERIFY(m_app->dialogs.Records().isEmpty());
     }
+
+    // A file from an 8-bit editor is not UTF-8: the password reads as ISO 8859-1, and at close
+    // every byte comes back, a binary line after the sixth included.
+    void bytesThatAreNotUtf8SurviveTheRun_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray six = "192.168.1.20\r\nroot\r\npassw\xF6rt\r\n2121\r\n2323\r\n8080\r\n";
+        QTest::newRow("8-bit password") << six;
+        QByteArray binary;
+        for (int i = 0; binary.size() < 4096; ++i) {
+            if (char(i) != '\r' && char(i) != '\n')
+                binary += char(i);
+        }
+        QTest::newRow("binary line after the sixth") << six + binary + "\r\nline 8\r\n";
+    }
+    void bytesThatAreNotUtf8SurviveTheRun() {
+        QFETCH(QByteArray, bytes);
+        m_app->WriteSettings(bytes);
+        m_app->Open();
+        QCOMPARE(m_app->Control<QLineEdit>("Edit3")->text(), QString("passw\u00F6rt"));
+        m_app->Close();
+        QCOMPARE(m_app->ReadSettings(), bytes);
+        QVERIFY(m_app->dialogs.Records().isEmpty());
+    }
+
+#ifdef Q_OS_UNIX
+    // A named pipe where the settings file belongs is no settings file: the start takes the
+    // missing-file path instead of waiting in open() for a writer, and the close leaves the
+    // pipe as it is.
+    void settingsFileIsANamedPipe() {
+        const QByteArray pipe = QFile::encodeName(m_app->SettingsPath());
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        const TPipeUnblocker unblocker(pipe);
+        const QString message = "Error VEXO.ini file missing in " + m_app->Folder();
+        m_app->Open();
+        QCOMPARE(m_app->dialogs.Texts(TKind::Information), QStringList{message});
+        QCOMPARE(m_app->Control<QLineEdit>("Edit2")->text(), QString("root"));
+        m_app->Close();
+        QCOMPARE(m_app->dialogs.Texts(TKind::Information), QStringList({message, message}));
+        struct stat status {};
+        QCOMPARE(::lstat(pipe.constData(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
+    }
+#endif
 
     // The settings file the build puts beside the program opens on the form's own defaults.
     void defaultSettingsFile() {
@@ -483,7 +571,9 @@ private slots:
     }
 
     // A failing check leaves the panel and the mode as they were; unchecked buttons switch.
-    void panelSwitcherWithFailingCheck_data() { panelSwitcher_data(); }
+    void panelSwitcherWithFailingCheck_data() {
+        panelSwitcher_data();
+    }
     void panelSwitcherWithFailingCheck() {
         QFETCH(QString, button);
         QFETCH(QString, panel);

@@ -1,10 +1,15 @@
-// The settings file's text format: byte-order marks, the three line ends, and the form the
-// program writes back.
+// The settings file's text format: byte-order marks, the three line ends, bytes that are not
+// UTF-8, and the form the program writes back.
 
 #include "app/SettingsFile.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -16,6 +21,17 @@ QByteArray Utf16(const QString& text, bool bigEndian) {
                            : QByteArray{&low, 1} + QByteArray{&high, 1};
     }
     return bytes;
+}
+
+// 4096 bytes of every value but CR and LF, as a binary line after the sixth would hold.
+QByteArray BinaryLine() {
+    QByteArray line;
+    for (int i = 0; line.size() < 4096; ++i) {
+        const char byte = char(i % 256);
+        if (byte != '\r' && byte != '\n')
+            line += byte;
+    }
+    return line;
 }
 
 } // namespace
@@ -46,7 +62,54 @@ private slots:
     void decode() {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
-        QCOMPARE(SettingsFile::Decode(bytes), lines);
+        const SettingsFile::TContents contents = SettingsFile::Decode(bytes);
+        QCOMPARE(contents.lines, lines);
+        QCOMPARE(contents.encoding, QStringConverter::System);
+    }
+
+    // Bytes that are not UTF-8 are taken one for one as ISO 8859-1, and the file is written
+    // back in that form: every byte of it comes back (line ends as CR LF).
+    void bytesThatAreNotUtf8Survive_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray six = "192.168.1.2\r\nroot\r\npassw\xF6rt\r\n21\r\n23\r\n80\r\n";
+        const QStringList sixLines{"192.168.1.2", "root", QString("passw\u00F6rt"),
+                                   "21",          "23",   "80"};
+        QTest::newRow("8-bit password") << six << sixLines << six;
+        const QByteArray binary = BinaryLine();
+        QTest::newRow("binary line after the sixth")
+            << six + binary + "\r\nlast"
+            << sixLines + QStringList{QString::fromLatin1(binary), "last"}
+            << six + binary + "\r\nlast\r\n";
+        QTest::newRow("cut-off UTF-8 sequence at the end")
+            << QByteArray("1.2.3.4\nroot\n\xC3")
+            << QStringList{"1.2.3.4", "root", QString("\u00C3")}
+            << QByteArray("1.2.3.4\r\nroot\r\n\xC3\r\n");
+        QTest::newRow("UTF-8 mark, then bytes that are not UTF-8")
+            << QByteArray("\xEF\xBB\xBF"
+                          "a\r\n\xE9t\xE9\r\n")
+            << QStringList{"a", QString("\u00E9t\u00E9")} << QByteArray("a\r\n\xE9t\xE9\r\n");
+    }
+    void bytesThatAreNotUtf8Survive() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QFETCH(QByteArray, written);
+        const SettingsFile::TContents contents = SettingsFile::Decode(bytes);
+        QCOMPARE(contents.lines, lines);
+        QCOMPARE(contents.encoding, QStringConverter::Latin1);
+        QCOMPARE(SettingsFile::Encode(contents.lines, contents.encoding), written);
+    }
+
+    // A character ISO 8859-1 cannot hold (typed into a field) is not turned into "?": the file
+    // then goes out in the local encoding, which keeps every character.
+    void characterBeyondLatin1IsKept() {
+        const QStringList lines{"1.2.3.4", "root", QString("\u20AC uro"), "21",
+                                "23",      "80",   QString("\u00E9")};
+        const QByteArray bytes = SettingsFile::Encode(lines, QStringConverter::Latin1);
+        QCOMPARE(SettingsFile::Decode(bytes).lines, lines);
+        QCOMPARE(SettingsFile::Encode({QString("\u00E9")}, QStringConverter::Latin1),
+                 QByteArray("\xE9\r\n"));
     }
 
     void encodeEndsEveryLineWithCrLfWithoutMark() {
@@ -60,12 +123,32 @@ private slots:
         const QStringList lines{"1.2.3.4", "root", "", "21", "23", "80", "extra", ""};
         QVERIFY(SettingsFile::Write(path, {"old"}));
         QVERIFY(SettingsFile::Write(path, lines));
-        QCOMPARE(SettingsFile::Read(path), std::optional<QStringList>(lines));
+        const std::optional<SettingsFile::TContents> contents = SettingsFile::Read(path);
+        QVERIFY(contents);
+        QCOMPARE(contents->lines, lines);
     }
 
     void readOfMissingFileGivesNothing() {
         QTemporaryDir dir;
         QVERIFY(!SettingsFile::Read(dir.filePath("absent.ini")));
+    }
+
+    // Only a regular file is read: a named pipe would block the read until a writer came, a
+    // folder cannot be read at all.
+    void readOfSomethingElseGivesNothing() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("folder.ini"));
+        QVERIFY(!SettingsFile::IsSettingsFile(dir.filePath("folder.ini")));
+        QVERIFY(!SettingsFile::Read(dir.filePath("folder.ini")));
+#ifdef Q_OS_UNIX
+        const QString fifo = dir.filePath("fifo.ini");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(!SettingsFile::IsSettingsFile(fifo));
+        QVERIFY(!SettingsFile::Read(fifo));
+#endif
+        const QString file = dir.filePath("VEXO.ini");
+        QVERIFY(SettingsFile::Write(file, {"x"}));
+        QVERIFY(SettingsFile::IsSettingsFile(file));
     }
 };
 
