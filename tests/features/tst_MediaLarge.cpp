@@ -112,7 +112,9 @@ private slots:
         QCOMPARE(m_rig->Control<QLabel>("Label16")->text(), QString("100%"));
     }
 
-    // The bar is painted at every percentage of a 1 GiB download: the window stays alive.
+    // The bar is painted all through a 1 GiB download: the window stays alive. (Qt gathers
+    // updates and paints them when it gets to it, so a fast transfer does not paint each
+    // percentage.)
     void paintsKeepComingDuringALongDownload() {
         const qint64 size = 1LL << 30;
         Start();
@@ -129,9 +131,15 @@ private slots:
 
         QVERIFY(m_rig->app.dialogs.Records().isEmpty());
         QCOMPARE(QFileInfo(m_rig->LocalFile("long.ts")).size(), size);
-        for (int percent = 1; percent <= 100; ++percent)
-            QVERIFY2(counter.paintsByValue.value(percent) > 0,
-                     qPrintable(QString("no paint at %1 %").arg(percent)));
+        // Painted all along: never more than a few points of progress without a paint.
+        const QList<int> painted = counter.paintsByValue.keys();
+        QVERIFY(painted.size() > 20);
+        QVERIFY2(painted.first() <= 5, qPrintable(QString::number(painted.first())));
+        QCOMPARE(painted.last(), 100);
+        for (qsizetype i = 1; i < painted.size(); ++i)
+            QVERIFY2(painted[i] - painted[i - 1] <= 5,
+                     qPrintable(
+                         QString("no paint from %1 to %2 %").arg(painted[i - 1]).arg(painted[i])));
         qInfo("%d paints of the bar in %.1f s (%.0f per second)", counter.total, seconds,
               counter.total / std::max(seconds, 0.001));
     }
