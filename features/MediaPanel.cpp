@@ -55,6 +55,7 @@ void TMediaPanel::Build() {
     // Receivers record to the internal disk and to a USB disk or stick.
     m_device = NewControl<QComboBox>(group, "ComboBox1", {384, 20, 280, 22});
     m_device->setEditable(true);
+    m_device->setInsertPolicy(QComboBox::NoInsert); // typed text never becomes a device
     m_device->addItems({QStringLiteral("Choose PVR Device"), QStringLiteral("USB HDD"),
                         QStringLiteral("USB Stick")});
     m_device->setCurrentIndex(0);
@@ -120,14 +121,19 @@ void TMediaPanel::ComboBox1Change() {
         m_form.SetKeepAliveMode(kamAllIdle);
         return;
     }
-    m_form.SetKeepAliveMode(kamFtp2Busy);
-    if (device->listBeforeEntering)
-        RefreshRemoteList(kamAllIdle);
-    ShowDeviceFolder(*device);
-    RefreshRemoteList(device->listBeforeEntering ? std::nullopt : std::optional(kamAllIdle));
-    if (!device->listBeforeEntering)
-        RefreshRemoteList();
-    m_form.SetKeepAliveMode(kamAllIdle);
+    // An error (the folder can be neither entered nor made) still gives FTP2 back to the
+    // keep-alive.
+    const TFeatureRun run(m_form, {});
+    run.Run([&] {
+        m_form.SetKeepAliveMode(kamFtp2Busy);
+        if (device->listBeforeEntering)
+            RefreshRemoteList(kamAllIdle);
+        ShowDeviceFolder(*device);
+        RefreshRemoteList(device->listBeforeEntering ? std::nullopt : std::optional(kamAllIdle));
+        if (!device->listBeforeEntering)
+            RefreshRemoteList();
+        m_form.SetKeepAliveMode(kamAllIdle);
+    });
 }
 
 void TMediaPanel::ShowDeviceFolder(const TMediaDevice& device) {

@@ -87,6 +87,42 @@ private slots:
         QVERIFY(m_rig->app.dialogs.Records().isEmpty());
     }
 
+    // A folder that can be neither entered nor made (a file holds the device's place): the
+    // error is shown, and FTP2 is back with the keep-alive.
+    void deviceFolderThatCannotBeMade() {
+        Start(pkPyftpdlib);
+        QVERIFY(QDir(m_rig->RemoteFile("/media/usb")).removeRecursively());
+        QVERIFY(TFeatureRig::Write(m_rig->RemoteFile("/media/usb"), "not a folder"));
+        m_rig->ChooseDevice(2);
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Error).size(), 1);
+        QVERIFY(TFeatureRig::Lines(Box("ListBox4")).isEmpty());
+        QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+    }
+
+    // A remote name that would leave the local folder, or name it, is skipped with a line
+    // saying so; nothing is asked of the server for it and nothing written.
+    void unsafeRemoteNamesAreNotWritten_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent folder") << "..";
+        QTest::newRow("this folder") << ".";
+        QTest::newRow("climbs out") << "../escaped.ts";
+        QTest::newRow("backslash") << "sub\\escaped.ts";
+    }
+    void unsafeRemoteNamesAreNotWritten() {
+        QFETCH(QString, name);
+        Start(pkPyftpdlib);
+        m_rig->ChooseDevice(1);
+        Box("ListBox5")->addItem(name); // as a hostile server could list it
+        TFeatureRig::Select(Box("ListBox5"), {name});
+        const int retrievals = m_rig->peer.FtpCommandCount("RETR");
+        m_rig->Control<QPushButton>("Button11")->click();
+        QCOMPARE(m_rig->Log().mid(1), QStringList{name + " skipped: not a valid local file name"});
+        QCOMPARE(m_rig->peer.FtpCommandCount("RETR"), retrievals);
+        QVERIFY(QDir(m_rig->local.path()).isEmpty());
+        QVERIFY(!QFile::exists(m_rig->local.filePath("../escaped.ts")));
+        ExpectIdleAndUnlocked();
+    }
+
     // Two selected files come down byte-exact in the list's order; an existing local copy is
     // replaced; the bar is back at 0 and the text keeps 100 %.
     void downloadTwoFilesInListOrder_data() { AddServers(); }
