@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QtTest>
 
@@ -57,6 +58,13 @@ private slots:
         QCOMPARE(Sorted(listed), PlainFiles(m_rig->RemoteFile(kMovie))); // no "archive"
         QVERIFY(listed.contains(kBoerse) && listed.contains(kTagesschau));
         QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+
+        // Typed text is no device: both boxes empty.
+        QTest::keyClicks(m_rig->Control<QComboBox>("ComboBox1")->lineEdit(), "x");
+        QVERIFY(TFeatureRig::Lines(Box("ListBox5")).isEmpty());
+        m_rig->ChooseDevice(1);
+        QCOMPARE(Sorted(TFeatureRig::Lines(Box("ListBox5"))),
+                 PlainFiles(m_rig->RemoteFile(kMovie)));
 
         // Back to the prompt: both boxes empty, and the transfers ask for a device.
         m_rig->ChooseDevice(0);
@@ -132,7 +140,20 @@ private slots:
         QVERIFY(TFeatureRig::Write(m_rig->LocalFile(kBoerse), "an old copy"));
         TFeatureRig::Select(Box("ListBox5"), {kTagesschau, kBoerse});
         const QStringList order = SelectedInOrder(Box("ListBox5"));
+        // While the data move: FTP3 is left alone by the keep-alive, the panel is locked.
+        QList<TKeepAliveMode> modes;
+        QList<bool> locked;
+        const TWorkEvent panelWork = m_rig->Form().FTP3().OnWork;
+        m_rig->Form().FTP3().OnWork = [&](TFtpClient* sender, TWorkMode mode, qint64 count) {
+            modes << m_rig->Form().KeepAliveMode();
+            locked << !(Box("ListBox5")->isEnabled() || Box("FileListBox1")->isEnabled() ||
+                        m_rig->Control<QWidget>("Button4")->isEnabled());
+            panelWork(sender, mode, count);
+        };
         m_rig->Control<QPushButton>("Button11")->click();
+        QVERIFY(!modes.isEmpty());
+        QCOMPARE(modes, QList<TKeepAliveMode>(modes.size(), TKeepAliveMode::kamFtp3Busy));
+        QCOMPARE(locked, QList<bool>(locked.size(), true));
 
         const QString prefix = Panel().LocalFiles().FolderPrefix();
         QStringList expected;
