@@ -3,6 +3,7 @@
 #include "support/PeerServer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,7 @@ private slots:
     void activeModeFlag();
     void failuresExitNonZero_data();
     void failuresExitNonZero();
+    void umlautNameOnReceiverVsftpd();
 
 private:
     void AddPeerRows();
@@ -154,6 +156,19 @@ void TestRxftp::failuresExitNonZero() {
     const TRun run = Rxftp(*m_server, args, password);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(error), qPrintable(run.err));
+}
+
+// A name typed in UTF-8 against vsftpd as receivers run it (no UTF8 in FEAT) addresses its
+// file: the session took "OPTS UTF8 ON".
+void TestRxftp::umlautNameOnReceiverVsftpd() {
+    TPeerOptions options;
+    options.AnnounceUtf8 = false;
+    TPeerServer receiver(pkVsftpd, options);
+    QVERIFY2(receiver.IsRunning(), qPrintable(receiver.ErrorString()));
+    const QString path = QString::fromUtf8("/media/hdd/movie/Ö3 Märchen.ts");
+    const TRun run = Rxftp(receiver, {"size", path});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out.trimmed(), QString::number(QFileInfo(receiver.Root() + path).size()));
 }
 
 QTEST_GUILESS_MAIN(TestRxftp)
