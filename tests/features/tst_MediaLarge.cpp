@@ -1,6 +1,6 @@
 // Large recordings through the media panel against vsftpd: a file above 4 GiB (sparse on the
-// receiver's side) comes down byte-exact with a percentage that climbs to 100 without
-// wrapping, and the window keeps painting all through a 1 GiB download.
+// receiver's side) comes down and goes back up byte-exact with a percentage that climbs to 100
+// without wrapping, and the window keeps painting all through a 1 GiB download.
 
 #include "FeatureRig.h"
 #include "features/LocalBrowser.h"
@@ -110,6 +110,22 @@ private slots:
             QVERIFY2(shown[i] > shown[i - 1],
                      qPrintable(QString("%1 after %2").arg(shown[i]).arg(shown[i - 1])));
         QCOMPARE(m_rig->Control<QLabel>("Label16")->text(), QString("100%"));
+
+        // And back up under another name, with the same climb.
+        const QString copy = QString::fromUtf8("Große Aufnahme (Kopie).ts");
+        QVERIFY(QFile::rename(m_rig->LocalFile(QString::fromUtf8("Große Aufnahme.ts")),
+                              m_rig->LocalFile(copy)));
+        m_rig->Form().findChild<TMediaPanel*>()->LocalFiles().RereadFiles();
+        TFeatureRig::Select(m_rig->Control<QListWidget>("FileListBox1"), {copy});
+        shown.clear();
+        m_rig->Control<QPushButton>("Button10")->click();
+        QVERIFY(m_rig->app.dialogs.Records().isEmpty());
+        QCOMPARE(FirstMismatch(m_rig->RemoteFile("/media/hdd/movie/" + copy), size, marks), -1);
+        QVERIFY(shown.size() > 90);
+        QCOMPARE(shown.takeLast(), 0);
+        QCOMPARE(shown.last(), 100);
+        for (qsizetype i = 1; i < shown.size(); ++i)
+            QVERIFY(shown[i] > shown[i - 1]);
     }
 
     // The bar is painted all through a 1 GiB download: the window stays alive. (Qt gathers
