@@ -112,6 +112,29 @@ private slots:
         QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
     }
 
+    // "/etc/tuxbox/" cannot be entered: the error is shown, what went up stays up, and the
+    // panel and the Control Panel are usable again.
+    void failureGivesThePanelBack() {
+        Start(pkPyftpdlib);
+        QVERIFY(QDir(m_rig->RemoteFile("/etc/tuxbox")).removeRecursively());
+        QVERIFY(TFeatureRig::Write(m_rig->RemoteFile("/etc/tuxbox"), "not a folder"));
+        for (const char* name : {"lamedb", "satellites.xml"})
+            QVERIFY(TFeatureRig::Write(m_rig->LocalFile(name), name));
+        Panel().LocalFiles().RereadFiles();
+        m_rig->app.dialogs.QueueAnswer(true);
+        m_rig->Control<QPushButton>("Button18")->click();
+
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Error).size(), 1);
+        QVERIFY(m_rig->app.dialogs.Texts(TKind::Information).isEmpty());
+        QCOMPARE(TFeatureRig::Lines(Box("ListBox6")),
+                 (QStringList{"/etc/enigma2/lamedb", "/etc/enigma2/satellites.xml"}));
+        QCOMPARE(TFeatureRig::Read(m_rig->RemoteFile("/etc/enigma2/lamedb")), QByteArray("lamedb"));
+        QVERIFY(m_rig->Control<QLabel>("Label12")->text().isEmpty());
+        for (const char* name : {"Button18", "Button17", "Button4", "Button7"})
+            QVERIFY2(m_rig->Control<QPushButton>(name)->isEnabled(), name);
+        QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+    }
+
 private:
     void Start(TPeerKind kind) {
         TPeerOptions options;
