@@ -58,6 +58,7 @@ private slots:
         QCOMPARE(Sorted(listed), PlainFiles(m_rig->RemoteFile(kMovie))); // no "archive"
         QVERIFY(listed.contains(kBoerse) && listed.contains(kTagesschau));
         QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+        SaveScreenshot(QStringLiteral("media-panel-%1").arg(QTest::currentDataTag()));
 
         // Typed text is no device: both boxes empty.
         QTest::keyClicks(m_rig->Control<QComboBox>("ComboBox1")->lineEdit(), "x");
@@ -312,6 +313,17 @@ private:
     void Start() {
         QFETCH(TPeerKind, kind);
         Start(kind);
+    }
+
+    // The panel, for a look by eye (build folder, screenshots/).
+    void SaveScreenshot(const QString& name) const {
+        const QString folder = qEnvironmentVariable("VEXO_BINARY_DIR", QDir::currentPath()) +
+                               QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        TForm1& form = m_rig->Form();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.grab().save(folder + "/" + name + ".png"));
     }
 
     TMediaPanel& Panel() const { return *m_rig->Form().findChild<TMediaPanel*>(); }
