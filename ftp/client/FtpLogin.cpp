@@ -1,12 +1,12 @@
 // The open sequence of a session: connect, greeting, login, feature query, system type.
 
 #include "ftp/client/FtpClient.h"
-#include "net/NetExceptions.h"
 #include "ftp/client/FtpFeatures.h"
 #include "ftp/client/FtpReplyCodes.h"
 #include "ftp/client/OneTimePassword.h"
 #include "ftp/client/SocketIO.h"
 #include "ftp/client/TcpConnection.h"
+#include "net/NetExceptions.h"
 
 using namespace FtpReply;
 
@@ -60,6 +60,7 @@ void TFtpClient::ConnectControl() {
     Status(hsConnecting, QStringLiteral("Connecting to %1.").arg(Host));
     m_io = std::make_unique<TSocketIO>(ConnectTcp(Host, Port, ConnectTimeout));
     m_io->ReadTimeout = ReadTimeout;
+    m_io->SendTimeout = ReadTimeout; // commands wait no longer than their replies
     Status(hsConnected, QStringLiteral("Connected."));
     if (OnConnected)
         OnConnected(this);
