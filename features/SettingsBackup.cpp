@@ -72,7 +72,7 @@ void TSettingsPanel::BackUpEntry(const QString& remoteFolder, const QString& loc
     m_form.Log(remoteFolder + name + QStringLiteral(" Backed up"));
     Label7->setText(QStringLiteral("Backing up ") + remoteFolder + name);
     m_form.FTP().DownloadFile(remoteFolder + name, localFolder + name, true, false);
-    TForm1::ProcessMessages();
+    LetMessagesRun();
 }
 
 // The single files need no log line: one the receiver lacks (no size) or holds empty is

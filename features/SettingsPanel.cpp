@@ -28,6 +28,10 @@ void TSettingsPanel::BuildControls() {
     ListBox2 = NewControl<QListWidget>(group, "ListBox2", {8, 40, 212, 196});
     ListBox3 = NewControl<QListWidget>(group, "ListBox3", {228, 40, 212, 196});
     FileListBox3 = NewControl<QListWidget>(group, "FileListBox3", {448, 40, 216, 196});
+    // One line of text per row: the lists need not measure every row again as a backup adds
+    // hundreds of them one by one.
+    for (QListWidget* list : {ListBox2, ListBox3, FileListBox3})
+        list->setUniformItemSizes(true);
     Button8 = NewControl<QPushButton>(group, "Button8", {8, 246, 320, 25},
                                       QStringLiteral("Backup Receiver Settings to Local HDD"));
     Button9 = NewControl<QPushButton>(group, "Button9", {344, 246, 320, 25},
@@ -67,20 +71,15 @@ void TSettingsPanel::Button3Click() {
 
 void TSettingsPanel::FTPWorkBegin(TFtpClient*, TWorkMode, qint64) {
     SetOwnButtonsEnabled(false);
-    Button8->repaint();
-    Button9->repaint();
+    Redraw({Button8, Button9});
 }
 
 // The bar shows the byte count itself, not a share: it is full once 100 bytes have moved.
 void TSettingsPanel::FTPWork(TFtpClient*, TWorkMode, qint64 AWorkCount) {
-    ListBox2->repaint();
-    ListBox3->repaint();
     SetOwnButtonsEnabled(false);
-    Button8->repaint();
-    Button9->repaint();
     const auto low32 = static_cast<qint32>(static_cast<quint32>(AWorkCount));
     ProgressBar1->setValue(std::clamp(low32, ProgressBar1->minimum(), ProgressBar1->maximum()));
-    ProgressBar1->repaint();
+    Redraw({ListBox2, ListBox3, Button8, Button9, ProgressBar1});
 }
 
 void TSettingsPanel::FTPWorkEnd(TFtpClient*, TWorkMode) {
@@ -103,6 +102,21 @@ void TSettingsPanel::RefreshCfgList() {
 void TSettingsPanel::SetOwnButtonsEnabled(bool enabled) {
     Button8->setEnabled(enabled);
     Button9->setEnabled(enabled);
+}
+
+void TSettingsPanel::Redraw(std::initializer_list<QWidget*> widgets) {
+    const bool now = m_redrawPace.Due();
+    for (QWidget* widget : widgets) {
+        if (now)
+            widget->repaint();
+        else
+            widget->update();
+    }
+}
+
+void TSettingsPanel::LetMessagesRun() {
+    if (m_messagePace.Due())
+        TForm1::ProcessMessages();
 }
 
 QString TSettingsPanel::Folder(const char* name) const {

@@ -5,14 +5,17 @@
 // restore), over the session FTP. The panel's lists show what the local folders hold.
 
 #include "app/FeatureRun.h"
+#include "features/RedrawPacer.h"
 #include "ftp/client/FtpProgress.h"
 
 #include <QObject>
+#include <initializer_list>
 
 class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QWidget;
 class TForm1;
 class TFtpClient;
 
@@ -53,9 +56,15 @@ private:
     void RefreshLocalLists();
     void RefreshCfgList();
     void SetOwnButtonsEnabled(bool enabled);
+    // Repaints the widgets now when the pace allows, else marks them for the next paint.
+    void Redraw(std::initializer_list<QWidget*> widgets);
+    // Lets pending window messages run (repaints, the keep-alive timer) when the pace allows.
+    void LetMessagesRun();
     QString Folder(const char* name) const;
 
     TForm1& m_form;
+    TRedrawPacer m_redrawPace;
+    TRedrawPacer m_messagePace;
     QListWidget* ListBox2 = nullptr;
     QListWidget* ListBox3 = nullptr;
     QListWidget* FileListBox3 = nullptr;

@@ -3,6 +3,7 @@
 // the session FTP.
 
 #include "../app/AppFixture.h"
+#include "features/RedrawPacer.h"
 #include "ftp/client/FtpClient.h"
 
 #include <QDir>
@@ -157,6 +158,17 @@ private slots:
         QVERIFY(!m_app->Control<QPushButton>("Button9")->isEnabled());
         ftp.OnWorkEnd(&ftp, wmRead);
         QCOMPARE(bar->value(), 100);
+    }
+
+    // The first redraw is always due; within the interval the next is not; without an
+    // interval every one is.
+    void redrawPacer() {
+        TRedrawPacer slow(60000);
+        QVERIFY(slow.Due());
+        QVERIFY(!slow.Due());
+        TRedrawPacer every(0);
+        QVERIFY(every.Due());
+        QVERIFY(every.Due());
     }
 
 private:
