@@ -1,10 +1,12 @@
 // What scripts/run gives a newcomer: the demo receiver started, its VEXO.ini written beside
-// the program, and the window connecting to it with the first press of Connect.
+// the program, the window connecting to it with the first press of Connect, and a backup,
+// a change on the receiver and a restore that puts the receiver's file back.
 
 #include "../app/AppFixture.h"
 #include "ftp/client/FtpClient.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -62,7 +64,48 @@ private slots:
         QVERIFY(app.dialogs.Records().isEmpty());
     }
 
+    // The newcomer's first round: back up, change a channel file on the receiver, restore,
+    // and the receiver has its file back.
+    void backupChangeRestore() {
+        TAppFixture app;
+        Demo({"ini", app.SettingsPath()});
+        app.Open();
+        app.Control<QPushButton>("Button12")->click();
+        app.Control<QPushButton>("Button3")->click();
+        const QString lamedb = Setting("ROOT") + "/etc/enigma2/lamedb";
+        const QByteArray original = ReadAll(lamedb);
+        QVERIFY(original.startsWith("eDVB services"));
+
+        app.dialogs.QueueAnswer(true);
+        app.Control<QPushButton>("Button8")->click();
+        QFile changed(lamedb);
+        QVERIFY(changed.open(QIODevice::WriteOnly));
+        changed.write("eDVB services /4/\nend\n");
+        changed.close();
+        app.dialogs.QueueAnswer(true);
+        app.Control<QPushButton>("Button9")->click();
+
+        QCOMPARE(ReadAll(lamedb), original);
+        QCOMPARE(app.dialogs.Texts(TScriptedDialogs::TKind::Information),
+                 (QStringList{"Settings Saved to enigma2 tuxbox and cfg folders in " + app.Folder(),
+                              "Settings restored now reboot receiver by powering off and on"}));
+        QCOMPARE(app.dialogs.Texts(TScriptedDialogs::TKind::Error), QStringList{});
+    }
+
 private:
+    QString Setting(const QString& key) {
+        for (const QString& line : Demo({"status"}).split('\n')) {
+            if (line.startsWith(key + "="))
+                return line.mid(key.size() + 1);
+        }
+        return {};
+    }
+
+    static QByteArray ReadAll(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
     QString Demo(const QStringList& args) {
         QProcess demo;
         demo.setProcessEnvironment(m_env);

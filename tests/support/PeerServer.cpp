@@ -59,6 +59,8 @@ void TPeerServer::Start() {
         args << "vsftpd";
     args << "--root" << m_root << "--user" << m_options.User << "--password" << m_options.Password
          << "--state" << m_state;
+    if (m_options.ThrottleBytesPerSecond > 0)
+        args << "--throttle" << QString::number(m_options.ThrottleBytesPerSecond);
 
     const TPeerScriptResult result = RunPeerScript(ScriptFor(m_kind), args);
     const qint64 pid = OutputValue(result.Output, "PID").toLongLong();
