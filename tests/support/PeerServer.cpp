@@ -61,6 +61,8 @@ void TPeerServer::Start() {
          << "--state" << m_state;
     if (m_options.ThrottleBytesPerSecond > 0)
         args << "--throttle" << QString::number(m_options.ThrottleBytesPerSecond);
+    if (!m_options.AnnounceUtf8)
+        args << "--no-utf8-feat";
 
     const TPeerScriptResult result = RunPeerScript(ScriptFor(m_kind), args);
     const qint64 pid = OutputValue(result.Output, "PID").toLongLong();

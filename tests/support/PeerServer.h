@@ -18,6 +18,9 @@ struct TPeerOptions {
     // pyftpdlib only: bytes per second on data connections, so a test can act while a
     // transfer runs (stop the server in the middle, watch progress). 0: full speed.
     int ThrottleBytesPerSecond = 0;
+    // vsftpd only: false leaves UTF8 out of FEAT, as receivers' vsftpd does (the option
+    // "OPTS UTF8 ON" is still answered 200).
+    bool AnnounceUtf8 = true;
 };
 
 class TPeerServer {
