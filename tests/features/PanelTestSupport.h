@@ -44,3 +44,31 @@ public:
     TShortWaits(const TShortWaits&) = delete;
     TShortWaits& operator=(const TShortWaits&) = delete;
 };
+
+#include "terminal/component/TelnetTerminal.h"
+#include "terminal/screen/TerminalScreenDump.h"
+
+// The terminal's visible rows joined by newlines.
+inline QString ScreenText(const TTelnetTerminal& terminal) {
+    QStringList rows;
+    for (int r = 0; r < terminal.Rows(); ++r)
+        rows << QString::fromStdString(RowText(terminal.Screen(), r));
+    return rows.join(u'\n');
+}
+
+// The Control Panel buttons a feature run locks, all enabled.
+inline bool ControlPanelEnabled(const TAppFixture& app) {
+    for (const char* name : {"Button1", "Button2", "Button3", "Button4", "Button5", "Button7",
+                             "Button15", "Button17", "Button19"}) {
+        if (!app.Control<QPushButton>(QString::fromLatin1(name))->isEnabled())
+            return false;
+    }
+    return true;
+}
+
+// A loopback address of this run's own (127.23.x.y), where a peer can take port 23 without
+// meeting a demo receiver or another test.
+inline QString OwnLoopbackAddress() {
+    const quint32 pid = quint32(QCoreApplication::applicationPid());
+    return QStringLiteral("127.23.%1.%2").arg((pid >> 8) % 256).arg(pid % 254 + 1);
+}
