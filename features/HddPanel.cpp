@@ -90,6 +90,7 @@ void THddPanel::Button16Click() {
     m_formatPending = true;
     m_terminal->SetHostName(m_form.Control<QLineEdit>(QStringLiteral("Edit1"))->text());
     m_terminal->SetPort(QStringLiteral("23"));
+    m_terminal->Screen().AutoWrap = true; // the receiver's line editor expects the wrap
     m_terminal->Connect();
 }
 

@@ -110,6 +110,9 @@ void TIpkPanel::Button21Click() {
     m_installPending = true;
     m_terminal->SetHostName(EditText(m_form, "Edit1"));
     m_terminal->SetPort(m_form.SavedTelnetPort());
+    // The install line with its marker passes 80 columns for longer names; the receiver's
+    // line editor expects the terminal to wrap there.
+    m_terminal->Screen().AutoWrap = true;
     m_terminal->Connect();
 }
 

@@ -26,15 +26,18 @@ namespace {
 const QString kPassword = QStringLiteral("vexo-secret");
 constexpr double kWaitScale = 0.05; // 3000 ms become 150 ms: time for the prompts to come
 
-void SaveShot(TAppFixture& app, const QString& name) {
+// The window active and the terminal focused, so its caret shows.
+void SaveShot(TAppFixture& app, const QString& name, TTelnetTerminal* terminal) {
     const QString folder = qEnvironmentVariable("VEXO_SHOTS_DIR");
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
     app.Form().show();
-    if (!QTest::qWaitForWindowExposed(&app.Form()))
-        return;
-    QTest::qWait(200);
+    app.Form().activateWindow();
+    if (!QTest::qWaitForWindowActive(&app.Form()))
+        qWarning("the window did not become active");
+    terminal->setFocus();
+    QTest::qWait(300);
     app.Form().grab().save(folder + u'/' + name + QStringLiteral(".png"));
 }
 
@@ -121,10 +124,13 @@ void TestTerminalPanelsLive::consoleLogsInTypesAndPastes() {
     QGuiApplication::clipboard()->setText("mkdir /tmp/clicked\r");
     QTest::mouseClick(terminal, Qt::RightButton, {}, QPoint(40, 40));
     QVERIFY(LogShows("mkdir /tmp/clicked"));
-    QTest::keyClicks(terminal, "echo colours; ls /etc/enigma2");
+    // For the picture: a line of exactly 80 columns, colours, and the prompt with the caret.
+    QTest::keyClicks(terminal,
+                     "clear; printf '%079d|\\n' 0; printf '\\033[31mred \\033[32mgreen "
+                     "\\033[1;33mbold yellow\\033[0m\\n'; ls --color=always /etc/enigma2");
     QTest::keyClick(terminal, Qt::Key_Return);
     QTest::qWait(300);
-    SaveShot(*m_app, "telnet-console");
+    SaveShot(*m_app, "telnet-console", terminal);
 }
 
 void TestTerminalPanelsLive::ipkInstall_data() {
@@ -189,12 +195,13 @@ void TestTerminalPanelsLive::ipkInstall() {
     QVERIFY(!m_app->Control<QPushButton>("Button21")->isEnabled());
     QCOMPARE(m_app->Control<QLabel>("Label14")->text(), QString());
     QCOMPARE(m_app->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+    QVERIFY(Terminal("TelnetTerminal3")->Screen().AutoWrap);
     QCOMPARE(m_app->dialogs.Texts(TKind::OpenFile), QStringList{"*.ipk (*.ipk)"});
     QVERIFY(m_app->dialogs.Texts(TKind::Error).isEmpty());
     for (const char* made : {"b", "c", "d"})
         QVERIFY(!QFileInfo::exists(m_ftp->Root() + "/tmp/" + made));
     if (QTest::currentDataTag() == QByteArray("plain name"))
-        SaveShot(*m_app, "ipk-installer");
+        SaveShot(*m_app, "ipk-installer", Terminal("TelnetTerminal3"));
 }
 
 // FORMAT after Yes types the whole sequence on port 23 and reports the format and the mount;
@@ -231,7 +238,7 @@ void TestTerminalPanelsLive::hddFormat() {
              QStringList{"Are you sure you want to format? all data stored on Hard Disk Drive "
                          "will be erased"});
     QTest::qWait(300);
-    SaveShot(*m_app, "hdd-manager");
+    SaveShot(*m_app, "hdd-manager", Terminal("TelnetTerminal2"));
 }
 
 QTEST_MAIN(TestTerminalPanelsLive)
