@@ -130,17 +130,22 @@ void TIpkPanel::TelnetTerminal3SessionConnected() {
     if (!m_installPending)
         return;
     m_installPending = false;
-    m_run->Run([this] { Install(); });
+    m_run->Run([this] {
+        try {
+            Install();
+        } catch (const std::exception& error) {
+            m_form.Log(QStringLiteral("Installing ") + m_chosenName + QStringLiteral(" failed: ") +
+                       QString::fromUtf8(error.what()));
+            throw;
+        }
+    });
 }
 
 void TIpkPanel::Install() {
-    if (m_terminal->Error() != 0) {
-        const QString reason =
-            QStringLiteral("Connection failed: ") + SocketErrorDesc(m_terminal->Error());
-        m_form.Log(QStringLiteral("Installing ") + m_chosenName + QStringLiteral(" failed: ") +
-                   reason);
-        throw std::runtime_error(reason.toStdString());
-    }
+    if (m_terminal->Error() != 0)
+        throw std::runtime_error(
+            (QStringLiteral("Connection failed: ") + SocketErrorDesc(m_terminal->Error()))
+                .toStdString());
     TypeLogin(*m_terminal, EditText(m_form, "Edit2"), EditText(m_form, "Edit3"));
     const QString command = QStringLiteral("opkg install ") + ShellCommand::QuoteWord(m_chosenName);
     m_terminal->Send(QStringLiteral("cd /tmp\r"));

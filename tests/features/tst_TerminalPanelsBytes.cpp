@@ -121,6 +121,7 @@ private slots:
     void ipkFileChoice();
     void ipkFailedUpload();
     void ipkFailedConnection();
+    void ipkSessionDropped();
     void hddChoice();
     void hddSequence();
     void hddFailedConnection();
@@ -293,6 +294,33 @@ void TestTerminalPanelsBytes::ipkFailedConnection() {
     QVERIFY(ControlPanelEnabled(*m_app));
     QCOMPARE(m_app->Control<QLabel>("Label14")->text(), QString());
     QCOMPARE(m_app->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+}
+
+// The receiver hangs up before the login: the refused send ends the step with the error box,
+// a failure line, and the Control Panel back.
+void TestTerminalPanelsBytes::ipkSessionDropped() {
+    TLoopbackPeer peer;
+    m_app = ConnectedApp(kPassword, m_ftp->Port(), peer.PortText());
+    ChoosePackage("pkg.ipk");
+    // The login runs inside the event loop of the connection's event: hang up from there.
+    QTimer hangUp;
+    connect(&hangUp, &QTimer::timeout, this, [&] {
+        if (peer.Client()) {
+            peer.Close();
+            hangUp.stop();
+        }
+    });
+    hangUp.start(1);
+    m_app->Control<QPushButton>("Button21")->click();
+    QVERIFY2(QTest::qWaitFor([&] { return !m_app->dialogs.Texts(TKind::Error).isEmpty(); }),
+             qPrintable(InformationLines(*m_app).join('|') + "\n" +
+                        ScreenText(*Terminal("TelnetTerminal3"))));
+    const QString error = m_app->dialogs.Texts(TKind::Error).constFirst();
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(InformationLines(*m_app).constLast(), "Installing pkg.ipk failed: " + error);
+    QVERIFY(ControlPanelEnabled(*m_app));
+    QVERIFY(m_app->Control<QPushButton>("Button21")->isEnabled());
+    QCOMPARE(peer.Received(), QByteArray());
 }
 
 void TestTerminalPanelsBytes::ShowHdd(const QString& address) {
