@@ -1,8 +1,10 @@
 // What scripts/run gives a newcomer: the demo receiver started, its VEXO.ini written beside
-// the program, the window connecting to it with the first press of Connect, and a backup,
-// a change on the receiver and a restore that puts the receiver's file back.
+// the program, the window connecting to it with the first press of Connect, and each feature
+// a newcomer tries on it: backup and restore, recordings and the channel list, the terminal
+// panels.
 
 #include "../app/AppFixture.h"
+#include "app/platform/InputBlockingWait.h"
 #include "features/ChannelPanel.h"
 #include "features/LocalBrowser.h"
 #include "features/MediaPanel.h"
@@ -146,6 +148,52 @@ private slots:
         QCOMPARE(ReadAll(m_state.filePath("demo/receiver/etc/enigma2/lamedb")),
                  QByteArray("eDVB services /4/\nend\n"));
         QCOMPARE(app.dialogs.Texts(TScriptedDialogs::TKind::Error), QStringList());
+    }
+
+    // The console takes typed commands, and a package goes up and is installed; the demo's
+    // fake tools log what would have run.
+    void terminalPanelsOnTheDemo() {
+        SetWaitScale(0.05);
+        TAppFixture app;
+        Demo({"ini", app.SettingsPath()});
+        app.Open();
+        app.Control<QPushButton>("Button12")->click();
+        const QString log = Setting("TELNET_LOG");
+        const auto logged = [&log](const QString& line) {
+            return QTest::qWaitFor(
+                [&] {
+                    QFile file(log);
+                    return file.open(QIODevice::ReadOnly) &&
+                           QString::fromUtf8(file.readAll()).split('\n').contains(line);
+                },
+                30000);
+        };
+        app.Control<QPushButton>("Button1")->click();
+        QVERIFY(logged("cd /"));
+        auto* console = app.Control<QWidget>("TelnetTerminal1");
+        QTest::keyClicks(console, "mkdir /tmp/newcomer");
+        QTest::keyClick(console, Qt::Key_Return);
+        QVERIFY(logged("mkdir /tmp/newcomer"));
+
+        QTemporaryDir local;
+        QFile package(local.filePath("demo-plugin_1.0_all.ipk"));
+        QVERIFY(package.open(QIODevice::WriteOnly) && package.write("ipk") == 3);
+        package.close();
+        app.Control<QPushButton>("Button19")->click();
+        app.dialogs.QueueFile(package.fileName());
+        app.Control<QPushButton>("Button20")->click();
+        app.Control<QPushButton>("Button21")->click();
+        auto* list = app.Control<QListWidget>("ListBox1");
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QString last = list->item(list->count() - 1)->text();
+                return last.startsWith("Installed") || last.contains("failed");
+            },
+            30000));
+        QCOMPARE(list->item(list->count() - 1)->text(),
+                 QString("Installed demo-plugin_1.0_all.ipk"));
+        QVERIFY(logged("opkg install demo-plugin_1.0_all.ipk"));
+        SetWaitScale(1.0);
     }
 
 private:
