@@ -136,7 +136,10 @@ private:
     std::unique_ptr<TFtpDataChannel> SetUpActive();
     void SetDataChannel(std::unique_ptr<TFtpDataChannel> channel);
     void MoveData(const std::function<void(TSocketIO&)>& move);
+    void OpenDataAfterCommand();
+    void ReadOwedReplies();
     void FinishTransfer(std::exception_ptr failure);
+    void ReadClosingReplies();
     void ReadAbortReplies();
     void StartTransfer();
     void WriteCommand(const QString& command);

@@ -60,6 +60,7 @@ void TFtpClient::ConnectControl() {
     Status(hsConnecting, QStringLiteral("Connecting to %1.").arg(Host));
     m_io = std::make_unique<TSocketIO>(ConnectTcp(Host, Port, ConnectTimeout));
     m_io->ReadTimeout = ReadTimeout;
+    m_io->SendTimeout = ReadTimeout; // commands wait no longer than their replies
     Status(hsConnected, QStringLiteral("Connected."));
     if (OnConnected)
         OnConnected(this);

@@ -1,7 +1,10 @@
 // What scripts/run gives a newcomer: the demo receiver started, its VEXO.ini written beside
-// the program, and the window connecting to it with the first press of Connect.
+// the program, the window connecting to it with the first press of Connect, and each feature
+// a newcomer tries on it: backup and restore, recordings and the channel list, the terminal
+// panels.
 
 #include "../app/AppFixture.h"
+#include "app/platform/InputBlockingWait.h"
 #include "features/ChannelPanel.h"
 #include "features/LocalBrowser.h"
 #include "features/MediaPanel.h"
@@ -9,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -66,6 +70,34 @@ private slots:
         QVERIFY(app.dialogs.Records().isEmpty());
     }
 
+    // The newcomer's first round: back up, change a channel file on the receiver, restore,
+    // and the receiver has its file back.
+    void backupChangeRestore() {
+        TAppFixture app;
+        Demo({"ini", app.SettingsPath()});
+        app.Open();
+        app.Control<QPushButton>("Button12")->click();
+        app.Control<QPushButton>("Button3")->click();
+        const QString lamedb = Setting("ROOT") + "/etc/enigma2/lamedb";
+        const QByteArray original = ReadAll(lamedb);
+        QVERIFY(original.startsWith("eDVB services"));
+
+        app.dialogs.QueueAnswer(true);
+        app.Control<QPushButton>("Button8")->click();
+        QFile changed(lamedb);
+        QVERIFY(changed.open(QIODevice::WriteOnly));
+        changed.write("eDVB services /4/\nend\n");
+        changed.close();
+        app.dialogs.QueueAnswer(true);
+        app.Control<QPushButton>("Button9")->click();
+
+        QCOMPARE(ReadAll(lamedb), original);
+        QCOMPARE(app.dialogs.Texts(TScriptedDialogs::TKind::Information),
+                 (QStringList{"Settings Saved to enigma2 tuxbox and cfg folders in " + app.Folder(),
+                              "Settings restored now reboot receiver by powering off and on"}));
+        QCOMPARE(app.dialogs.Texts(TScriptedDialogs::TKind::Error), QStringList{});
+    }
+
     // The newcomer's tour of the recordings: "USB HDD" chosen, two recordings with umlauts
     // down, one up and deleted again, the USB stick's recording listed, a channel list sent.
     void newcomerMovesRecordings() {
@@ -118,7 +150,61 @@ private slots:
         QCOMPARE(app.dialogs.Texts(TScriptedDialogs::TKind::Error), QStringList());
     }
 
+    // The console takes typed commands, and a package goes up and is installed; the demo's
+    // fake tools log what would have run.
+    void terminalPanelsOnTheDemo() {
+        SetWaitScale(0.05);
+        TAppFixture app;
+        Demo({"ini", app.SettingsPath()});
+        app.Open();
+        app.Control<QPushButton>("Button12")->click();
+        const QString log = Setting("TELNET_LOG");
+        const auto logged = [&log](const QString& line) {
+            return QTest::qWaitFor(
+                [&] {
+                    QFile file(log);
+                    return file.open(QIODevice::ReadOnly) &&
+                           QString::fromUtf8(file.readAll()).split('\n').contains(line);
+                },
+                30000);
+        };
+        app.Control<QPushButton>("Button1")->click();
+        QVERIFY(logged("cd /"));
+        auto* console = app.Control<QWidget>("TelnetTerminal1");
+        QTest::keyClicks(console, "mkdir /tmp/newcomer");
+        QTest::keyClick(console, Qt::Key_Return);
+        QVERIFY(logged("mkdir /tmp/newcomer"));
+
+        QTemporaryDir local;
+        QFile package(local.filePath("demo-plugin_1.0_all.ipk"));
+        QVERIFY(package.open(QIODevice::WriteOnly) && package.write("ipk") == 3);
+        package.close();
+        app.Control<QPushButton>("Button19")->click();
+        app.dialogs.QueueFile(package.fileName());
+        app.Control<QPushButton>("Button20")->click();
+        app.Control<QPushButton>("Button21")->click();
+        auto* list = app.Control<QListWidget>("ListBox1");
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QString last = list->item(list->count() - 1)->text();
+                return last.startsWith("Installed") || last.contains("failed");
+            },
+            30000));
+        QCOMPARE(list->item(list->count() - 1)->text(),
+                 QString("Installed demo-plugin_1.0_all.ipk"));
+        QVERIFY(logged("opkg install demo-plugin_1.0_all.ipk"));
+        SetWaitScale(1.0);
+    }
+
 private:
+    QString Setting(const QString& key) {
+        for (const QString& line : Demo({"status"}).split('\n')) {
+            if (line.startsWith(key + "="))
+                return line.mid(key.size() + 1);
+        }
+        return {};
+    }
+
     static QByteArray ReadAll(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");

@@ -21,6 +21,11 @@ struct TPeerOptions {
     // vsftpd only: false leaves UTF8 out of FEAT, as receivers' vsftpd does (the option
     // "OPTS UTF8 ON" is still answered 200).
     bool AnnounceUtf8 = true;
+    // Telnet only: the loopback address to listen on and a fixed port (0: a free one), for a
+    // client that always dials one port (the hard disk manager uses 23). A fixed port below
+    // 1024 needs root.
+    QString Address = QStringLiteral("127.0.0.1");
+    quint16 Port = 0;
 };
 
 class TPeerServer {
@@ -35,7 +40,7 @@ public:
     const QString& ErrorString() const { return m_error; }
 
     TPeerKind Kind() const { return m_kind; }
-    QString Host() const { return QStringLiteral("127.0.0.1"); }
+    QString Host() const { return m_options.Address; }
     quint16 Port() const { return m_port; }
     qint64 Pid() const { return m_pid; }
     const QString& User() const { return m_options.User; }
