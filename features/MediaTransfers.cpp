@@ -135,7 +135,7 @@ void TMediaPanel::Download(const TMediaDevice& device) {
 void TMediaPanel::DownloadOne(const QString& name, const QString& localFolder,
                               const QString& remoteFolder) {
     if (!IsSafeLocalName(name)) {
-        m_form.Log(name + QStringLiteral(" skipped: not a valid local file name"));
+        m_form.Log(remoteFolder + name + QStringLiteral(" skipped: not a plain file name"));
         return;
     }
     SetStatus(QStringLiteral("Please Wait Downloading ") + name + QStringLiteral(" to ") +

@@ -125,7 +125,8 @@ private slots:
         TFeatureRig::Select(Box("ListBox5"), {name});
         const int retrievals = m_rig->peer.FtpCommandCount("RETR");
         m_rig->Control<QPushButton>("Button11")->click();
-        QCOMPARE(m_rig->Log().mid(1), QStringList{name + " skipped: not a valid local file name"});
+        QCOMPARE(m_rig->Log().mid(1),
+                 QStringList{kMovie + "/" + name + " skipped: not a plain file name"});
         QCOMPARE(m_rig->peer.FtpCommandCount("RETR"), retrievals);
         QVERIFY(QDir(m_rig->local.path()).isEmpty());
         QVERIFY(!QFile::exists(m_rig->local.filePath("../escaped.ts")));
