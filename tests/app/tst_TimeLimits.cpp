@@ -26,7 +26,7 @@ namespace {
 // Short stand-ins for the form's limits: long enough for a loaded machine's answers, short
 // enough for a test that waits them out.
 constexpr int kTestConnectLimitMs = 300;
-constexpr int kTestSilenceLimitMs = 1500;
+constexpr int kTestSilenceLimitMs = 3000;
 
 QStringList Lines(const QListWidget* list) {
     QStringList lines;
