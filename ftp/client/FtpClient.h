@@ -113,6 +113,7 @@ private:
     void SendAccount();
     void QueryFeatures();
     void SwitchToUtf8();
+    void OfferUtf8();
     void QuerySystem();
     void QueryZone();
     void SendTransferType();

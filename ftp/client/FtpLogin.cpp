@@ -123,6 +123,8 @@ void TFtpClient::QueryFeatures() {
         SendCommand(QStringLiteral("CLNT ") + clientId);
     if (announced("UTF8"))
         SwitchToUtf8();
+    else if (code == kSystemStatus || code == kClosing)
+        OfferUtf8();
 }
 
 void TFtpClient::SwitchToUtf8() {
@@ -130,6 +132,14 @@ void TFtpClient::SwitchToUtf8() {
         SendCommand(QStringLiteral("OPTS UTF-8 NLST"));
     // A server that announces UTF8 uses UTF-8 path names whether or not it took the option.
     IO().Encoding = TTextEncoding::teUtf8;
+}
+
+// vsftpd, what receivers run, takes UTF-8 names without announcing UTF8 and answers the
+// option "200 Always in UTF8 mode."; a server that refuses it keeps the 8-bit form, whose
+// names go back byte for byte. A server that refused FEAT knows no options either.
+void TFtpClient::OfferUtf8() {
+    if (SendCommand(QStringLiteral("OPTS UTF8 ON")) == kCommandOk)
+        IO().Encoding = TTextEncoding::teUtf8;
 }
 
 void TFtpClient::QuerySystem() {

@@ -631,6 +631,7 @@ void TestFtpTransfer::extendedPassive() {
         .Reply("331 p\r\n")
         .Reply("230 in\r\n")
         .Reply("211-Features:\r\n" + features + "211 End\r\n")
+        .Reply("501 Option not understood.\r\n")
         .Reply("200 ok\r\n")
         .Reply("215 UNIX\r\n")
         .Reply("200 ok\r\n")
@@ -664,8 +665,8 @@ void TestFtpTransfer::extendedPassive() {
     client.CloseSession();
     QVERIFY(server.Finish());
     QCOMPARE(server.Transcript(),
-             "USER user\r\nPASS secret\r\nFEAT\r\nTYPE A\r\nSYST\r\nTYPE A\r\n" + sent +
-                 "QUIT\r\n");
+             "USER user\r\nPASS secret\r\nFEAT\r\nOPTS UTF8 ON\r\nTYPE A\r\nSYST\r\nTYPE A\r\n" +
+                 sent + "QUIT\r\n");
 }
 
 void TestFtpTransfer::activeExtended_data() {
@@ -681,6 +682,7 @@ void TestFtpTransfer::activeExtended() {
         .Reply("331 p\r\n")
         .Reply("230 in\r\n")
         .Reply("211-Features:\r\n EPRT\r\n EPSV\r\n211 End\r\n")
+        .Reply("501 Option not understood.\r\n")
         .Reply("200 ok\r\n")
         .Reply("215 UNIX\r\n")
         .Reply("200 ok\r\n")
@@ -929,6 +931,7 @@ void TestFtpTransfer::machineListingWhenAnnounced() {
         .Reply("331 p\r\n")
         .Reply("230 in\r\n")
         .Reply("211-Features:\r\n MLST type*;size*;modify*;\r\n MLSD\r\n211 End\r\n")
+        .Reply("501 Option not understood.\r\n")
         .Reply("200 ok\r\n")
         .Reply("215 UNIX\r\n")
         .Reply("200 ok\r\n")
@@ -951,7 +954,7 @@ void TestFtpTransfer::machineListingWhenAnnounced() {
     client.CloseSession();
     QVERIFY(server.Finish());
     QCOMPARE(server.Transcript(),
-             QByteArray("USER user\r\nPASS secret\r\nFEAT\r\nTYPE A\r\nSYST\r\n"
+             QByteArray("USER user\r\nPASS secret\r\nFEAT\r\nOPTS UTF8 ON\r\nTYPE A\r\nSYST\r\n"
                         "TYPE A\r\nPASV\r\nMLSD /media\r\nQUIT\r\n"));
 }
 
