@@ -63,6 +63,19 @@ QString MakeLine(int i) {
     }
 }
 
+// Reads every entry's name and kind, as a panel filling its list does; returns the number of
+// folders and the processor time taken.
+qint64 ReadEntries(const TFtpListItems& items, qint64& cpuNs) {
+    const qint64 start = CpuNs();
+    qint64 directories = 0;
+    for (qsizetype i = 0; i < items.Count(); ++i) {
+        const TFtpListItem& item = items[i];
+        directories += item.ItemKind == kindDirectory && !item.ItemName.isEmpty();
+    }
+    cpuNs = CpuNs() - start;
+    return directories;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -94,13 +107,8 @@ int main(int argc, char** argv) {
                      static_cast<long long>(parsed.Items.Count()), qPrintable(parsed.FormatName));
         return 1;
     }
-    const qint64 readStart = CpuNs();
-    qint64 directories = 0;
-    for (qsizetype i = 0; i < parsed.Items.Count(); ++i) {
-        const TFtpListItem& item = parsed.Items[i];
-        directories += item.ItemKind == kindDirectory && !item.ItemName.isEmpty();
-    }
-    const qint64 readNs = CpuNs() - readStart;
+    qint64 readNs = 0;
+    const qint64 directories = ReadEntries(parsed.Items, readNs);
     if (directories != (lines + 4) / 5) {
         std::fprintf(stderr, "unexpected result: %lld folders\n",
                      static_cast<long long>(directories));
