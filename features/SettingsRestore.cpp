@@ -1,0 +1,103 @@
+// The restore: the local backup written back to the receiver over the session FTP. It creates
+// or replaces receiver files and never removes one the backup lacks.
+
+#include "app/Form1.h"
+#include "features/BackupFolders.h"
+#include "features/SettingsPanel.h"
+#include "ftp/client/FtpClient.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+
+namespace {
+
+const QString kRestored =
+    QStringLiteral("Settings restored now reboot receiver by powering off and on");
+
+} // namespace
+
+void TSettingsPanel::Button9Click() {
+    ProgressBar1->setValue(0);
+    ListBox2->clear();
+    ListBox3->clear();
+    if (!m_form.Dialogs().AskYesNo(
+            QStringLiteral("This will Restore your Settings from your local HDD to Receiver Do "
+                           "you want to continue?")))
+        return;
+    const TFeatureRun run = FeatureRun();
+    run.Run([&] {
+        Label7->setText(QStringLiteral("Restoring settings please wait"));
+        BackupFolders::AppendPlainFiles(ListBox2, Folder("enigma2"));
+        BackupFolders::AppendPlainFiles(ListBox3, Folder("tuxbox"));
+        if (!LocalFoldersHoldFiles())
+            return;
+        run.Lock(TKeepAliveMode::kamFtpBusy);
+        Restore();
+    });
+}
+
+// Both local folders must hold files before anything is sent; the enigma2 folder is checked
+// first. An empty one ends the restore with the panel usable and the keep-alive unchanged.
+bool TSettingsPanel::LocalFoldersHoldFiles() {
+    for (const auto& [list, name] : {std::pair{ListBox2, "enigma2"}, {ListBox3, "tuxbox"}}) {
+        if (list->count() > 0)
+            continue;
+        m_form.Dialogs().ShowInformation(QString::fromLatin1(name) +
+                                         QStringLiteral(" folder empty in ") + Folder(name));
+        m_form.SetControlPanelEnabled(true);
+        SetOwnButtonsEnabled(true);
+        Label7->clear();
+        return false;
+    }
+    return true;
+}
+
+void TSettingsPanel::Restore() {
+    RestoreFolder(QStringLiteral("/etc/enigma2/"), "enigma2", ListBox2);
+    ListBox2->repaint();
+    RestoreFolder(QStringLiteral("/etc/tuxbox/"), "tuxbox", ListBox3);
+    ListBox3->repaint();
+    ProgressBar1->setValue(0);
+    RestoreFixedFiles();
+    FinishRestore();
+}
+
+// The listing before the uploads is not consulted: every local file goes up.
+void TSettingsPanel::RestoreFolder(const QString& remoteFolder, const char* localName,
+                                   const QListWidget* list) {
+    TFtpClient& ftp = m_form.FTP();
+    ftp.ChangeDirectory(QStringLiteral("/"));
+    ftp.ChangeDirectory(remoteFolder);
+    ftp.ListDirectory();
+    const QString localFolder = Folder(localName);
+    for (const QString& name : BackupFolders::Names(list))
+        ftp.UploadFile(localFolder + name, remoteFolder + name, false);
+}
+
+// A single file goes back when the backup holds it, empty or not.
+void TSettingsPanel::RestoreFixedFiles() {
+    TFtpClient& ftp = m_form.FTP();
+    ftp.ChangeDirectory(QStringLiteral("/"));
+    ftp.ListDirectory();
+    const QString cfg = Folder("cfg");
+    for (const BackupFolders::TFixedFile& file : BackupFolders::FixedFiles()) {
+        const QString localPath = cfg + QString::fromLatin1(file.localName);
+        if (QFileInfo(localPath).isFile())
+            ftp.UploadFile(localPath, QString::fromLatin1(file.remotePath), false);
+    }
+}
+
+// The box has no full stop, the Information list line has one.
+void TSettingsPanel::FinishRestore() {
+    m_form.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
+    m_form.Dialogs().ShowInformation(kRestored);
+    m_form.Log(kRestored + QLatin1Char('.'));
+    RefreshLocalLists();
+    ProgressBar1->setValue(0);
+    Label7->clear();
+    SetOwnButtonsEnabled(true);
+    m_form.SetControlPanelEnabled(true);
+    m_form.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
+}

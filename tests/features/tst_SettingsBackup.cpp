@@ -1,0 +1,257 @@
+// The settings backup and restore against real FTP servers on 127.0.0.1 serving a fake
+// receiver tree: what lands in the local folders, what goes back, the boxes and the
+// Information list, and the program usable after every ending.
+
+#include "SettingsFixture.h"
+#include "ftp/client/FtpClient.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+using TKind = TScriptedDialogs::TKind;
+
+Q_DECLARE_METATYPE(TPeerKind)
+
+namespace {
+
+const QStringList kEnigma2Files{"bouquets.radio",
+                                "bouquets.tv",
+                                "lamedb",
+                                "settings",
+                                "userbouquet.favourites.radio",
+                                "userbouquet.favourites.tv",
+                                "userbouquet.hd.tv"};
+// The rows of the fixed file table the fake receiver holds with a size above 0.
+const QStringList kCfgFiles{"CCcam.cfg",    "SoftCam.Key",  "ignore.list", "oscam.conf",
+                            "oscam.provid", "oscam.server", "oscam.user"};
+const QStringList kCfgRemote{"/etc/CCcam.cfg",
+                             "/usr/keys/SoftCam.Key",
+                             "/usr/keys/ignore.list",
+                             "/etc/tuxbox/config/oscam.conf",
+                             "/etc/tuxbox/config/oscam.provid",
+                             "/etc/tuxbox/config/oscam.server",
+                             "/etc/tuxbox/config/oscam.user"};
+
+void AddServers() {
+    QTest::addColumn<TPeerKind>("kind");
+    QTest::newRow("vsftpd") << pkVsftpd;
+    QTest::newRow("pyftpdlib") << pkPyftpdlib;
+}
+
+// What an ASCII download gives: vsftpd sends the bytes as they are, pyftpdlib turns each line
+// end into CR LF.
+QByteArray AsciiDownload(TPeerKind kind, QByteArray bytes) {
+    return kind == pkPyftpdlib ? bytes.replace("\n", "\r\n") : bytes;
+}
+
+QStringList Sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+
+} // namespace
+
+class TestSettingsBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { m_fixture.reset(); }
+
+    void backupCopiesTheReceiver_data() { AddServers(); }
+    void backupCopiesTheReceiver() {
+        QFETCH(TPeerKind, kind);
+        Start(kind);
+        m_fixture->Backup();
+
+        QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
+        QCOMPARE(
+            App().dialogs.Texts(TKind::Information),
+            QStringList{"Settings Saved to enigma2 tuxbox and cfg folders in " + App().Folder()});
+        QCOMPARE(QDir(Local("enigma2")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 kEnigma2Files); // the subfolder picon/ is not copied
+        QCOMPARE(QDir(Local("tuxbox")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"satellites.xml"});
+        // The fixed files: also on a server that refuses SIZE in ASCII type (pyftpdlib); the
+        // empty /usr/keys/constant.cw is passed over.
+        QCOMPARE(QDir(Local("cfg")).entryList(QDir::Files, QDir::Name), Sorted(kCfgFiles));
+        for (const QString& name : kEnigma2Files)
+            QCOMPARE(ReadBytes(Local("enigma2/" + name)),
+                     AsciiDownload(kind, ReadBytes(Remote("/etc/enigma2/" + name))));
+        for (int i = 0; i < kCfgFiles.size(); ++i)
+            QCOMPARE(ReadBytes(Local("cfg/" + kCfgFiles[i])),
+                     AsciiDownload(kind, ReadBytes(Remote(kCfgRemote[i]))));
+
+        QStringList expectedLog;
+        for (const QString& name : kEnigma2Files)
+            expectedLog << "/etc/enigma2/" + name + " Backed up";
+        expectedLog << "/etc/tuxbox/satellites.xml Backed up";
+        QCOMPARE(Sorted(m_fixture->LogAfterConnect()), Sorted(expectedLog));
+        QCOMPARE(m_fixture->Peer().FtpCommandCount("SIZE"), kind == pkPyftpdlib ? 2 * 41 : 41);
+        ExpectIdlePanel();
+        QCOMPARE(Lines(Control<QListWidget>("FileListBox3")), Sorted(kCfgFiles));
+    }
+
+    // A second backup overwrites what the receiver still has and keeps what it no longer has.
+    void secondBackupKeepsLocalFiles() {
+        Start(pkVsftpd);
+        m_fixture->Backup();
+        WriteBytes(Local("enigma2/userbouquet.old.tv"), "#NAME Old\n");
+        WriteBytes(Local("cfg/via"), "old via keys\n");
+        QVERIFY(QFile::remove(Remote("/etc/enigma2/userbouquet.hd.tv")));
+        WriteBytes(Remote("/etc/enigma2/settings"), "config.misc.firstrun=true\n");
+        m_fixture->Backup();
+
+        QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
+        QCOMPARE(ReadBytes(Local("enigma2/settings")), QByteArray("config.misc.firstrun=true\n"));
+        QVERIFY(QFile::exists(Local("enigma2/userbouquet.hd.tv")));
+        QCOMPARE(ReadBytes(Local("enigma2/userbouquet.old.tv")), QByteArray("#NAME Old\n"));
+        QCOMPARE(ReadBytes(Local("cfg/via")), QByteArray("old via keys\n"));
+        QVERIFY(Lines(Control<QListWidget>("ListBox2")).contains("userbouquet.old.tv"));
+    }
+
+    // After the receiver's files were changed and deleted, the restore puts the backed-up
+    // bytes back: on pyftpdlib the CR LF of the ASCII download turn back into LF on upload.
+    void restorePutsTheBackupBack_data() { AddServers(); }
+    void restorePutsTheBackupBack() {
+        QFETCH(TPeerKind, kind);
+        Start(kind);
+        QMap<QString, QByteArray> original;
+        for (const QString& path :
+             QStringList{"/etc/enigma2/lamedb", "/etc/enigma2/settings",
+                         "/etc/tuxbox/satellites.xml", "/usr/keys/SoftCam.Key", "/etc/CCcam.cfg"})
+            original[path] = ReadBytes(Remote(path));
+        m_fixture->Backup();
+        WriteBytes(Remote("/etc/enigma2/lamedb"), "eDVB services /4/\nbroken\n");
+        QVERIFY(QFile::remove(Remote("/etc/enigma2/settings")));
+        QVERIFY(QFile::remove(Remote("/usr/keys/SoftCam.Key")));
+        WriteBytes(Local("cfg/via"), "");             // an empty backed-up key file goes up
+        WriteBytes(Local("cfg/notes.txt"), "mine\n"); // not a row of the table: stays local
+        App().dialogs.Clear();
+        m_fixture->Restore();
+
+        QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
+        QCOMPARE(App().dialogs.Texts(TKind::Information),
+                 QStringList{"Settings restored now reboot receiver by powering off and on"});
+        QCOMPARE(m_fixture->LogAfterConnect().last(),
+                 QString("Settings restored now reboot receiver by powering off and on."));
+        for (auto it = original.cbegin(); it != original.cend(); ++it)
+            QCOMPARE(ReadBytes(Remote(it.key())), it.value());
+        QCOMPARE(ReadBytes(Remote("/usr/keys/via")), QByteArray());
+        QVERIFY(!QFile::exists(Remote("/usr/keys/notes.txt")));
+        QVERIFY(!QFile::exists(Remote("/etc/notes.txt")));
+        ExpectIdlePanel();
+        QCOMPARE(Label7()->text(), QString());
+    }
+
+    // The server goes away while lamedb is on its way: the copies made before stay, the old
+    // lamedb is untouched, the error is shown, and every button works again afterwards.
+    void serverKilledInTheMiddle() {
+        QTemporaryDir tree;
+        QVERIFY(TPeerServer::MakeReceiverTree(tree.path()));
+        // Larger than the server's first burst, so the stop comes while lamedb is on its way.
+        WriteBytes(tree.filePath("etc/enigma2/lamedb"), QByteArray(1 << 20, 'L'));
+        TPeerOptions options;
+        options.Root = tree.path();
+        options.ThrottleBytesPerSecond = 16000;
+        Start(pkPyftpdlib, options);
+        WriteBytes(Local("enigma2/lamedb"), "last good lamedb\n");
+        TFtpClient& ftp = Form().FTP();
+        const TWorkEvent panelWork = ftp.OnWork;
+        ftp.OnWork = [&](TFtpClient* sender, TWorkMode mode, qint64 count) {
+            panelWork(sender, mode, count);
+            if (Label7()->text().endsWith("/lamedb") && count > 0)
+                m_fixture->Peer().Stop();
+        };
+        m_fixture->Backup();
+
+        QCOMPARE(App().dialogs.Texts(TKind::Error).size(), 1);
+        QCOMPARE(ReadBytes(Local("enigma2/lamedb")), QByteArray("last good lamedb\n"));
+        const QStringList log = m_fixture->LogAfterConnect();
+        QCOMPARE(log.last(), QString("/etc/enigma2/lamedb Backed up"));
+        for (const QString& line : log.mid(0, log.size() - 1)) {
+            const QString name = line.section('/', 3).section(' ', 0, 0);
+            QCOMPARE(ReadBytes(Local("enigma2/" + name)),
+                     AsciiDownload(pkPyftpdlib, ReadBytes(tree.filePath("etc/enigma2/" + name))));
+        }
+        QCOMPARE(QDir(Local("enigma2")).entryList(QDir::Files | QDir::Hidden).size(),
+                 log.size()); // no temporary file left behind
+        ExpectUsable();
+    }
+
+    // A local file that cannot be written (a folder in its place) ends the backup with the
+    // error; the session is still open, so once the obstacle is gone the next backup works.
+    void localErrorThenNewBackup() {
+        Start(pkVsftpd);
+        QVERIFY(QDir().mkpath(Local("enigma2/lamedb/inside")));
+        m_fixture->Backup();
+        QCOMPARE(App().dialogs.Texts(TKind::Error).size(), 1);
+        QCOMPARE(App().dialogs.Texts(TKind::Information), QStringList{});
+        ExpectUsable();
+
+        QVERIFY(QDir(Local("enigma2/lamedb")).removeRecursively());
+        App().dialogs.Clear();
+        m_fixture->Backup();
+        QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
+        QCOMPARE(ReadBytes(Local("enigma2/lamedb")), ReadBytes(Remote("/etc/enigma2/lamedb")));
+        ExpectIdlePanel();
+    }
+
+    // The receiver refuses an upload ("/usr/keys" is gone): the restore ends with the
+    // server's text, the folder files sent before stay sent, the program is usable.
+    void restoreRefused() {
+        Start(pkVsftpd);
+        m_fixture->Backup();
+        WriteBytes(Remote("/etc/enigma2/lamedb"), "changed\n");
+        QVERIFY(QDir(Remote("/usr/keys")).removeRecursively());
+        App().dialogs.Clear();
+        m_fixture->Restore();
+
+        QCOMPARE(App().dialogs.Texts(TKind::Error),
+                 QStringList{"Could not create file.\r\n"}); // vsftpd's 553
+        QCOMPARE(App().dialogs.Texts(TKind::Information), QStringList{});
+        QCOMPARE(ReadBytes(Remote("/etc/enigma2/lamedb")), ReadBytes(Local("enigma2/lamedb")));
+        QVERIFY(!QFile::exists(Remote("/usr/keys")));
+        ExpectUsable();
+    }
+
+private:
+    void Start(TPeerKind kind, const TPeerOptions& options = {}) {
+        m_fixture = std::make_unique<TSettingsFixture>(kind, options);
+        QVERIFY2(m_fixture->Ready(), qPrintable(m_fixture->Error()));
+        m_fixture->ConnectAndShowPanel();
+        QCOMPARE(Form().VisiblePanel(), Control<QWidget>("SettingsPanel"));
+    }
+
+    // After a completed run: bar at 0, no status, the lists show the local folders.
+    void ExpectIdlePanel() const {
+        QCOMPARE(Control<QProgressBar>("ProgressBar1")->value(), 0);
+        QCOMPARE(Label7()->text(), QString());
+        QCOMPARE(Lines(Control<QListWidget>("ListBox2")),
+                 QDir(Local("enigma2")).entryList(QDir::Files | QDir::Hidden, QDir::Name));
+        QCOMPARE(Lines(Control<QListWidget>("ListBox3")),
+                 QDir(Local("tuxbox")).entryList(QDir::Files | QDir::Hidden, QDir::Name));
+        ExpectUsable();
+    }
+
+    void ExpectUsable() const {
+        for (const QString& name : ControlPanelButtons() + QStringList{"Button8", "Button9"})
+            QVERIFY2(Control<QPushButton>(name)->isEnabled(), qPrintable(name));
+        QCOMPARE(Label7()->text(), QString());
+        QCOMPARE(Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+    }
+
+    TAppFixture& App() const { return m_fixture->App(); }
+    TForm1& Form() const { return m_fixture->Form(); }
+    template <class T> T* Control(const QString& name) const { return App().Control<T>(name); }
+    QLabel* Label7() const { return Control<QLabel>("Label7"); }
+    QString Local(const QString& relative) const { return m_fixture->LocalPath(relative); }
+    QString Remote(const QString& path) const { return m_fixture->RemotePath(path); }
+
+    std::unique_ptr<TSettingsFixture> m_fixture;
+};
+
+QTEST_MAIN(TestSettingsBackup)
+#include "tst_SettingsBackup.moc"
