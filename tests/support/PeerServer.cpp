@@ -54,13 +54,12 @@ void TPeerServer::Start() {
 
     QStringList args{"start"};
     if (m_kind == pkPyftpdlib)
-        args << "pyftpdlib";
+        args << "pyftpdlib"
+             << "--throttle" << QString::number(m_options.ThrottleBytesPerSecond);
     else if (m_kind == pkVsftpd)
         args << "vsftpd";
     args << "--root" << m_root << "--user" << m_options.User << "--password" << m_options.Password
          << "--state" << m_state;
-    if (m_options.ThrottleBytesPerSecond > 0)
-        args << "--throttle" << QString::number(m_options.ThrottleBytesPerSecond);
 
     const TPeerScriptResult result = RunPeerScript(ScriptFor(m_kind), args);
     const qint64 pid = OutputValue(result.Output, "PID").toLongLong();
