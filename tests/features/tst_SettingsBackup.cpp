@@ -64,6 +64,7 @@ private slots:
     void backupCopiesTheReceiver() {
         QFETCH(TPeerKind, kind);
         Start(kind);
+        const qsizetype before = m_fixture->Peer().FtpCommands().size();
         m_fixture->Backup();
 
         QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
@@ -89,6 +90,19 @@ private slots:
             expectedLog << "/etc/enigma2/" + name + " Backed up";
         expectedLog << "/etc/tuxbox/satellites.xml Backed up";
         QCOMPARE(Sorted(m_fixture->LogAfterConnect()), Sorted(expectedLog));
+        // Straight into each folder, then "/" for the single files, asked for in table order
+        // (pyftpdlib is asked twice: in ASCII type, then in image type).
+        QStringList folders, sized;
+        for (const QString& command : m_fixture->Peer().FtpCommands().mid(before)) {
+            if (command.startsWith("CWD "))
+                folders << command;
+            if (command.startsWith("SIZE ") && (sized.isEmpty() || sized.last() != command))
+                sized << command;
+        }
+        QCOMPARE(folders, (QStringList{"CWD /etc/enigma2/", "CWD /etc/tuxbox/", "CWD /"}));
+        QCOMPARE(sized.size(), 41);
+        QCOMPARE(sized.first(), QString("SIZE /etc/CCcam.cfg"));
+        QCOMPARE(sized.last(), QString("SIZE /usr/keys/via"));
         QCOMPARE(m_fixture->Peer().FtpCommandCount("SIZE"), kind == pkPyftpdlib ? 2 * 41 : 41);
         ExpectIdlePanel();
         QCOMPARE(Lines(Control<QListWidget>("FileListBox3")), Sorted(kCfgFiles));
@@ -130,11 +144,32 @@ private slots:
         WriteBytes(Local("cfg/via"), "");             // an empty backed-up key file goes up
         WriteBytes(Local("cfg/notes.txt"), "mine\n"); // not a row of the table: stays local
         App().dialogs.Clear();
+        const qsizetype before = m_fixture->Peer().FtpCommands().size();
         m_fixture->Restore();
 
         QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
         QCOMPARE(App().dialogs.Texts(TKind::Information),
                  QStringList{"Settings restored now reboot receiver by powering off and on"});
+        // "/" before each folder, every local folder file in list order, then the single
+        // files the backup holds in table order, empty or not.
+        QStringList expected{"CWD /", "CWD /etc/enigma2/"};
+        for (const QString& name : kEnigma2Files)
+            expected << "STOR /etc/enigma2/" + name;
+        expected << "CWD /"
+                 << "CWD /etc/tuxbox/"
+                 << "STOR /etc/tuxbox/satellites.xml"
+                 << "CWD /";
+        for (const QString& path :
+             QStringList{"/etc/CCcam.cfg", "/usr/keys/ignore.list", "/etc/tuxbox/config/oscam.conf",
+                         "/etc/tuxbox/config/oscam.provid", "/etc/tuxbox/config/oscam.server",
+                         "/etc/tuxbox/config/oscam.user", "/usr/keys/SoftCam.Key", "/usr/keys/via"})
+            expected << "STOR " + path;
+        QStringList sent;
+        for (const QString& command : m_fixture->Peer().FtpCommands().mid(before)) {
+            if (command.startsWith("CWD") || command.startsWith("STOR"))
+                sent << command;
+        }
+        QCOMPARE(sent, expected);
         QCOMPARE(m_fixture->LogAfterConnect().last(),
                  QString("Settings restored now reboot receiver by powering off and on."));
         for (auto it = original.cbegin(); it != original.cend(); ++it)
