@@ -85,20 +85,20 @@ private slots:
             QCOMPARE(ReadBytes(Local("cfg/" + kCfgFiles[i])),
                      AsciiDownload(kind, ReadBytes(Remote(kCfgRemote[i]))));
 
-        QStringList expectedLog;
-        for (const QString& name : kEnigma2Files)
-            expectedLog << "/etc/enigma2/" + name + " Backed up";
-        expectedLog << "/etc/tuxbox/satellites.xml Backed up";
-        QCOMPARE(Sorted(m_fixture->LogAfterConnect()), Sorted(expectedLog));
         // Straight into each folder, then "/" for the single files, asked for in table order
-        // (pyftpdlib is asked twice: in ASCII type, then in image type).
-        QStringList folders, sized;
+        // (pyftpdlib is asked twice: in ASCII type, then in image type). One line per folder
+        // file, in the order the server listed and the backup fetched them.
+        QStringList folders, sized, expectedLog;
         for (const QString& command : m_fixture->Peer().FtpCommands().mid(before)) {
             if (command.startsWith("CWD "))
                 folders << command;
             if (command.startsWith("SIZE ") && (sized.isEmpty() || sized.last() != command))
                 sized << command;
+            if (command.startsWith("RETR ") && !folders.contains("CWD /"))
+                expectedLog << command.mid(5) + " Backed up";
         }
+        QCOMPARE(m_fixture->LogAfterConnect(), expectedLog);
+        QCOMPARE(expectedLog.size(), kEnigma2Files.size() + 1);
         QCOMPARE(folders, (QStringList{"CWD /etc/enigma2/", "CWD /etc/tuxbox/", "CWD /"}));
         QCOMPARE(sized.size(), 41);
         QCOMPARE(sized.first(), QString("SIZE /etc/CCcam.cfg"));
