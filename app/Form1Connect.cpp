@@ -11,6 +11,13 @@
 
 namespace {
 
+// Nothing waits on the receiver without limit. A connect to an address where nothing answers
+// gives up after 10 s (not the system's two minutes); a receiver that accepts and then stops
+// answering (crashed, or its disk hangs) ends the operation after 60 s without a byte on the
+// control or data connection, sends included, with the error box, and the window stays usable.
+constexpr int kConnectLimitMs = 10000;
+constexpr int kSilenceLimitMs = 60000;
+
 // The port field's text as a port number; anything else is an error, before any traffic.
 quint16 PortNumber(const QString& text) {
     bool ok = false;
@@ -31,18 +38,16 @@ QString LoginText(const TFtpClient& ftp) {
 } // namespace
 
 void TForm1::CreateFtpSessions() {
-    // FTP and FTP2 keep the client's ASCII type, FTP3 and FTP4 move files as images. The
-    // sessions wait for the receiver without a time limit; the connect itself is a plain
-    // blocking one.
+    // FTP and FTP2 keep the client's ASCII type, FTP3 and FTP4 move files as images.
     const TFtpTransferType types[] = {ftASCII, ftASCII, ftBinary, ftBinary};
     for (std::size_t i = 0; i < m_ftp.size(); ++i) {
         m_ftp[i] = std::make_unique<TFtpClient>();
         TFtpClient& ftp = *m_ftp[i];
         ftp.SetTransferType(types[i]);
-        ftp.ReadTimeout = -1;
-        ftp.TransferTimeout = -1;
-        ftp.ListenTimeout = -1;
-        ftp.ConnectTimeout = 0;
+        ftp.ReadTimeout = kSilenceLimitMs;
+        ftp.TransferTimeout = kSilenceLimitMs;
+        ftp.ListenTimeout = kSilenceLimitMs;
+        ftp.ConnectTimeout = kConnectLimitMs;
         ftp.AutoLogin = true;
     }
 }

@@ -1,7 +1,7 @@
 # The layers of the program. Each library target lives in one folder and may use only the
 # libraries listed for it, and whatever those use in turn: dependencies point one way, down.
 # app/main.cpp is the one place that composes every layer (it installs the feature panels into
-# the main window); tools, tests and benchmarks sit on top and are not listed.
+# the main window); tools, tests, benchmarks and fuzz targets sit on top and are not listed.
 #
 #   features ─> app ─> platform, resources, music
 #                  ├─> telnet terminal ─> telnet ─> socket ─> net

@@ -3,6 +3,13 @@
 set(VEXO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
                   -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
 
+# A fuzz build instruments every library for coverage and always runs with the sanitizers;
+# the fuzz programs add libFuzzer's own main at link time (fuzz/CMakeLists.txt).
+if(VEXO_FUZZ)
+    set(VEXO_SANITIZE ON)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(VEXO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)

@@ -1,7 +1,10 @@
 #include "features/ChannelPanel.h"
 
 #include "app/Controls.h"
+#include "app/FeatureRun.h"
 #include "app/Form1.h"
+#include "features/LocalBrowser.h"
+#include "ftp/client/FtpClient.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -9,18 +12,99 @@
 #include <QPushButton>
 #include <QTreeView>
 
+namespace {
+
+using enum TKeepAliveMode;
+
+const QString kEnigma2 = QStringLiteral("/etc/enigma2/");
+const QString kTuxbox = QStringLiteral("/etc/tuxbox/");
+const QString kSatellites = QStringLiteral("satellites.xml");
+
+} // namespace
+
 TChannelPanel::TChannelPanel(TForm1& form)
     : QObject(&form)
     , m_form(form) {
-    QGroupBox* group =
-        form.AddFeaturePanel(QStringLiteral("ChannelPanel"), QStringLiteral("Upload Channel List"));
+    setObjectName(QStringLiteral("ChannelFeature"));
+    Build();
+    m_local->OnFilesChanged = [this] { FileListBox2Change(); };
+    m_form.SetPanelHooks(QStringLiteral("ChannelPanel"), {}, [this] { m_local->RereadFiles(); });
+    m_form.OnClick(m_upload, [this] { Button18Click(); });
+}
+
+void TChannelPanel::Build() {
+    QGroupBox* group = m_form.AddFeaturePanel(QStringLiteral("ChannelPanel"),
+                                              QStringLiteral("Upload Channel List"));
     group->setObjectName(QStringLiteral("GroupBox8"));
-    NewControl<QComboBox>(group, "DriveComboBox2", {8, 20, 300, 22});
-    NewControl<QTreeView>(group, "DirectoryListBox2", {8, 46, 300, 130})->setHeaderHidden(true);
-    NewControl<QListWidget>(group, "FileListBox2", {8, 180, 300, 130});
+    auto* drives = NewControl<QComboBox>(group, "DriveComboBox2", {8, 20, 300, 22});
+    auto* folders = NewControl<QTreeView>(group, "DirectoryListBox2", {8, 46, 300, 130});
+    folders->setHeaderHidden(true);
+    auto* files = NewControl<QListWidget>(group, "FileListBox2", {8, 180, 300, 130});
+    // Bouquets, satellites and names without an extension ("lamedb").
+    m_local =
+        new TLocalBrowser(drives, folders, files, QStringLiteral("*.xml;*.tv;*.radio;*."), this);
     NewLabel(group, "Label17", QStringLiteral("Uploaded to the receiver:"), {320, 22});
-    NewControl<QListWidget>(group, "ListBox6", {320, 40, 344, 236});
-    NewControl<QPushButton>(group, "Button18", {320, 285, 180, 25},
-                            QStringLiteral("Upload Channel List"));
-    NewControl<QLabel>(group, "Label12", {8, 320, 656, 18}, QStringLiteral("Label12"));
+    m_written = NewControl<QListWidget>(group, "ListBox6", {320, 40, 344, 236});
+    m_upload = NewControl<QPushButton>(group, "Button18", {320, 285, 180, 25},
+                                       QStringLiteral("Upload Channel List"));
+    m_status = NewControl<QLabel>(group, "Label12", {8, 320, 656, 18}, QStringLiteral("Label12"));
+}
+
+// The upload is offered for a folder that holds the channel database, named exactly so.
+void TChannelPanel::FileListBox2Change() {
+    m_upload->setEnabled(m_local->Names().contains(QStringLiteral("lamedb")));
+    m_upload->update();
+}
+
+// Declining leaves everything as it was, FTP2 back with the keep-alive.
+void TChannelPanel::Button18Click() {
+    m_form.SetKeepAliveMode(kamFtp2Busy);
+    if (!m_form.Dialogs().AskYesNo(QStringLiteral(
+            "This will overwrite your current Channel List! Do you want to continue?"))) {
+        m_form.SetKeepAliveMode(kamAllIdle);
+        return;
+    }
+    Upload();
+}
+
+void TChannelPanel::Upload() {
+    const TFeatureRun run(m_form, {{m_upload}, m_status});
+    run.Run([&] {
+        m_written->clear();
+        const QStringList channelSet = m_local->Names(); // selected or not
+        const QString localFolder = m_local->FolderPrefix();
+        TFtpClient& ftp2 = m_form.FTP2();
+        ftp2.ChangeDirectory(kEnigma2);
+        ftp2.ListDirectory();
+        run.Lock(kamFtp2Busy);
+        for (const QString& name : channelSet)
+            UploadToEnigma2(localFolder, name);
+        if (channelSet.contains(kSatellites))
+            UploadSatellites(localFolder);
+        m_status->clear();
+        m_form.Dialogs().ShowInformation(
+            QStringLiteral("Channel List Uploaded! now reboot receiver by powering off and on"));
+        run.Release();
+    });
+}
+
+void TChannelPanel::UploadToEnigma2(const QString& localFolder, const QString& name) {
+    m_written->addItem(kEnigma2 + name);
+    m_status->setText(QStringLiteral("Please Wait Uploading ") + name + QStringLiteral(" to ") +
+                      kEnigma2);
+    m_status->repaint();
+    m_form.FTP2().UploadFile(localFolder + name, kEnigma2 + name, false);
+    m_form.Log(kEnigma2 + name + QStringLiteral(" upload complete"));
+    TForm1::ProcessMessages();
+}
+
+void TChannelPanel::UploadSatellites(const QString& localFolder) {
+    m_status->setText(QStringLiteral("Please Wait Uploading ") + kSatellites +
+                      QStringLiteral(" to ") + kTuxbox);
+    m_status->repaint();
+    TFtpClient& ftp2 = m_form.FTP2();
+    ftp2.ChangeDirectory(kTuxbox);
+    ftp2.UploadFile(localFolder + kSatellites, kTuxbox + kSatellites, false);
+    m_written->addItem(kTuxbox + kSatellites);
+    m_form.Log(kTuxbox + kSatellites + QStringLiteral(" upload complete"));
 }

@@ -1,15 +1,37 @@
 #pragma once
 
-// The Upload Channel List panel: a channel list kept in a local folder sent to the receiver.
+// The Upload Channel List panel: a channel list kept in a local folder sent to the receiver
+// on FTP2. Every listed file goes to "/etc/enigma2/", "satellites.xml" also to
+// "/etc/tuxbox/"; the upload is offered only for a folder holding "lamedb".
 
 #include <QObject>
 
+class QLabel;
+class QListWidget;
+class QPushButton;
 class TForm1;
+class TLocalBrowser;
 
 class TChannelPanel : public QObject {
+    Q_OBJECT
 public:
     explicit TChannelPanel(TForm1& form);
 
+    // The handlers, public so tests can drive them like the event loop does.
+    void FileListBox2Change();
+    void Button18Click(); // "Upload Channel List"
+
+    TLocalBrowser& LocalFiles() const { return *m_local; }
+
 private:
+    void Build();
+    void Upload();
+    void UploadToEnigma2(const QString& localFolder, const QString& name);
+    void UploadSatellites(const QString& localFolder);
+
     TForm1& m_form;
+    TLocalBrowser* m_local = nullptr;
+    QPushButton* m_upload = nullptr;  // Button18
+    QListWidget* m_written = nullptr; // ListBox6
+    QLabel* m_status = nullptr;       // Label12
 };

@@ -4,6 +4,7 @@
 #include "features/ChannelPanel.h"
 #include "features/HddPanel.h"
 #include "features/IpkPanel.h"
+#include "features/Launchers.h"
 #include "features/MediaPanel.h"
 #include "features/SettingsPanel.h"
 #include "features/TelnetPanel.h"
@@ -17,4 +18,5 @@ void InstallFeatures(TForm1& form) {
     new TChannelPanel(form);
     new TIpkPanel(form);
     new TAboutFeature(form);
+    new TLaunchers(form);
 }

@@ -2,45 +2,193 @@
 
 #include "app/Controls.h"
 #include "app/Form1.h"
+#include "features/LocalBrowser.h"
+#include "features/TransferPercentage.h"
+#include "ftp/client/FtpClient.h"
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeView>
 
+namespace {
+
+using enum TKeepAliveMode;
+
+// The devices by their position in the device list; position 0 is the prompt. The USB
+// device's first remote list shows FTP2's folder before the device's is entered.
+const TMediaDevice kDevices[] = {
+    {},
+    {QStringLiteral("/media/hdd/movie"),
+     QStringLiteral("Error, check the Sata HDD is correctly mounted"), false},
+    {QStringLiteral("/media/usb/movie"),
+     QStringLiteral("Error, check the USB HDD is correctly mounted"), true},
+};
+
+} // namespace
+
 TMediaPanel::TMediaPanel(TForm1& form)
     : QObject(&form)
     , m_form(form) {
-    QGroupBox* group = form.AddFeaturePanel(QStringLiteral("MediaPanel"),
-                                            QStringLiteral("Media Files Management"));
+    setObjectName(QStringLiteral("MediaFeature"));
+    Build();
+    ConnectHandlers();
+}
+
+void TMediaPanel::Build() {
+    QGroupBox* group = m_form.AddFeaturePanel(QStringLiteral("MediaPanel"),
+                                              QStringLiteral("Media Files Management"));
     group->setObjectName(QStringLiteral("GroupBox6"));
-    NewControl<QComboBox>(group, "DriveComboBox1", {8, 20, 250, 22});
-    NewControl<QTreeView>(group, "DirectoryListBox1", {8, 46, 250, 104})->setHeaderHidden(true);
-    NewControl<QListWidget>(group, "FileListBox1", {8, 154, 250, 126})
-        ->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* drives = NewControl<QComboBox>(group, "DriveComboBox1", {8, 20, 250, 22});
+    auto* folders = NewControl<QTreeView>(group, "DirectoryListBox1", {8, 46, 250, 104});
+    folders->setHeaderHidden(true);
+    auto* files = NewControl<QListWidget>(group, "FileListBox1", {8, 154, 250, 126});
+    files->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_local = new TLocalBrowser(drives, folders, files, QString(), this);
 
     NewControl<QPushButton>(group, "Button10", {266, 118, 110, 25}, QStringLiteral("Upload -->"));
     NewControl<QPushButton>(group, "Button11", {266, 150, 110, 25}, QStringLiteral("<-- Download"));
 
-    auto* device = NewControl<QComboBox>(group, "ComboBox1", {384, 20, 280, 22});
-    device->setEditable(true);
-    device->addItems({QStringLiteral("Choose PVR Device"), QStringLiteral("USB HDD")});
-    device->setCurrentIndex(0);
-    NewControl<QListWidget>(group, "ListBox4", {384, 46, 280, 22})
-        ->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    NewControl<QListWidget>(group, "ListBox5", {384, 72, 280, 208})
-        ->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Receivers record to the internal disk and to a USB disk or stick.
+    m_device = NewControl<QComboBox>(group, "ComboBox1", {384, 20, 280, 22});
+    m_device->setEditable(true);
+    m_device->setInsertPolicy(QComboBox::NoInsert); // typed text never becomes a device
+    m_device->addItems({QStringLiteral("Choose PVR Device"), QStringLiteral("USB HDD"),
+                        QStringLiteral("USB Stick")});
+    m_device->setCurrentIndex(0);
+    m_folderBox = NewControl<QListWidget>(group, "ListBox4", {384, 46, 280, 22});
+    m_folderBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_remote = NewControl<QListWidget>(group, "ListBox5", {384, 72, 280, 208});
+    m_remote->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     NewControl<QPushButton>(group, "Button13", {8, 286, 250, 24},
                             QStringLiteral("Delete Local File"));
     NewControl<QPushButton>(group, "Button14", {384, 286, 280, 24},
                             QStringLiteral("Delete Remote File"));
-    NewControl<QLabel>(group, "Label8", {8, 312, 656, 16}, QStringLiteral("Label8"));
-    auto* progress = NewControl<QProgressBar>(group, "ProgressBar2", {8, 330, 600, 14});
-    progress->setRange(0, 100);
-    progress->setValue(0);
-    progress->setTextVisible(false);
-    NewControl<QLabel>(group, "Label16", {616, 329, 48, 16}, QStringLiteral("0%"));
+    m_status = NewControl<QLabel>(group, "Label8", {8, 312, 656, 16}, QStringLiteral("Label8"));
+    m_progress = NewControl<QProgressBar>(group, "ProgressBar2", {8, 330, 600, 14});
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    m_percentText = NewControl<QLabel>(group, "Label16", {616, 329, 48, 16}, QStringLiteral("0%"));
+}
+
+void TMediaPanel::ConnectHandlers() {
+    // Showing the panel points the file list at the tree's folder again.
+    m_form.SetPanelHooks(QStringLiteral("MediaPanel"), {}, [this] { m_local->RereadFiles(); });
+    TDialogs& dialogs = m_form.Dialogs();
+    connect(m_device, &QComboBox::activated, this, Guarded(dialogs, [this](int index) {
+                m_position = index;
+                ComboBox1Change();
+            }));
+    connect(m_device->lineEdit(), &QLineEdit::textEdited, this, Guarded(dialogs, [this] {
+                m_position = -1; // typed text is no position
+                ComboBox1Change();
+            }));
+    m_form.OnClick(m_form.Control<QPushButton>(QStringLiteral("Button10")),
+                   [this] { Button10Click(); });
+    m_form.OnClick(m_form.Control<QPushButton>(QStringLiteral("Button11")),
+                   [this] { Button11Click(); });
+    m_form.OnClick(m_form.Control<QPushButton>(QStringLiteral("Button13")),
+                   [this] { Button13Click(); });
+    m_form.OnClick(m_form.Control<QPushButton>(QStringLiteral("Button14")),
+                   [this] { Button14Click(); });
+    TFtpClient& ftp3 = m_form.FTP3();
+    ftp3.OnWork = [this](TFtpClient* sender, TWorkMode mode, qint64 count) {
+        FTP3Work(sender, mode, count);
+    };
+    ftp3.OnWorkEnd = [this](TFtpClient* sender, TWorkMode mode) { FTP3WorkEnd(sender, mode); };
+}
+
+std::optional<TMediaDevice> TMediaPanel::Device() const {
+    if (m_position < 1 || m_position >= static_cast<int>(std::size(kDevices)))
+        return std::nullopt;
+    return kDevices[m_position];
+}
+
+// The device's folder is entered on FTP2 and listed; a folder that cannot be entered is made
+// instead, and the device stays unentered until a later choice enters it.
+void TMediaPanel::ComboBox1Change() {
+    const std::optional<TMediaDevice> device = Device();
+    if (!device) {
+        m_folderBox->clear();
+        m_remote->clear();
+        m_folderBox->update();
+        m_remote->update();
+        m_form.SetKeepAliveMode(kamAllIdle);
+        return;
+    }
+    // An error (the folder can be neither entered nor made) still gives FTP2 back to the
+    // keep-alive.
+    const TFeatureRun run(m_form, {});
+    run.Run([&] {
+        m_form.SetKeepAliveMode(kamFtp2Busy);
+        if (device->listBeforeEntering)
+            RefreshRemoteList(kamAllIdle);
+        ShowDeviceFolder(*device);
+        RefreshRemoteList(device->listBeforeEntering ? std::nullopt : std::optional(kamAllIdle));
+        if (!device->listBeforeEntering)
+            RefreshRemoteList();
+        m_form.SetKeepAliveMode(kamAllIdle);
+    });
+}
+
+void TMediaPanel::ShowDeviceFolder(const TMediaDevice& device) {
+    try {
+        m_form.FTP2().ChangeDirectory(device.folder);
+    } catch (...) {
+        m_form.FTP2().MakeDirectory(device.folder); // its own failure ends the handler
+        return;
+    }
+    m_folderBox->clear();
+    m_folderBox->addItem(device.folder);
+}
+
+// The plain files of FTP2's current folder; folders are left out. The window keeps painting
+// between the entries.
+void TMediaPanel::RefreshRemoteList(std::optional<TKeepAliveMode> modeAfterEachEntry) {
+    m_remote->clear();
+    TFtpClient& ftp2 = m_form.FTP2();
+    ftp2.ListDirectory();
+    for (const auto& item : ftp2.ListingItems()) {
+        if (item->ItemKind != kindDirectory) {
+            m_remote->addItem(item->ItemName);
+            m_remote->update();
+        }
+        if (modeAfterEachEntry)
+            m_form.SetKeepAliveMode(*modeAfterEachEntry);
+        TForm1::ProcessMessages();
+    }
+}
+
+// FTP3's progress: the share of the file about to move, as a bar and a percentage text.
+void TMediaPanel::FTP3Work(TFtpClient*, TWorkMode, qint64 workCount) {
+    const int percentage = TransferPercentage(workCount, m_transferTotal, m_progress->maximum());
+    m_lastPercentage = percentage;
+    m_progress->setValue(percentage);
+    m_percentText->setText(QString::number(percentage) + QLatin1Char('%'));
+    TForm1::ProcessMessages();
+}
+
+// The bar goes back to 0; the text keeps the last percentage.
+void TMediaPanel::FTP3WorkEnd(TFtpClient*, TWorkMode) {
+    m_progress->setValue(0);
+    m_lastPercentage = 0;
+}
+
+void TMediaPanel::SetStatus(const QString& text) const {
+    m_status->setText(text);
+    m_status->repaint();
+}
+
+QStringList TMediaPanel::SelectedRemoteNames() const {
+    QStringList names;
+    for (int row = 0; row < m_remote->count(); ++row) {
+        if (m_remote->item(row)->isSelected())
+            names << m_remote->item(row)->text();
+    }
+    return names;
 }

@@ -8,6 +8,15 @@
 namespace {
 
 std::atomic<double> g_scale{1.0};
+TWaitObserver g_observer;
+
+// How often a conditional wait asks its condition when no event has ended the wait.
+constexpr int kPollMilliseconds = 20;
+
+int Scaled(int milliseconds) {
+    const long scaled = std::lround(milliseconds * WaitScale());
+    return scaled < 0 ? 0 : static_cast<int>(scaled);
+}
 
 } // namespace
 
@@ -19,9 +28,32 @@ double WaitScale() {
     return g_scale;
 }
 
+void SetWaitObserver(TWaitObserver observer) {
+    g_observer = std::move(observer);
+}
+
 void WaitBlockingInput(int milliseconds) {
-    const int scaled = static_cast<int>(std::lround(milliseconds * WaitScale()));
+    if (g_observer)
+        g_observer(milliseconds);
     QEventLoop loop;
-    QTimer::singleShot(scaled < 0 ? 0 : scaled, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    QTimer::singleShot(Scaled(milliseconds), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool WaitBlockingInputUntil(int limitMilliseconds, const std::function<bool()>& done) {
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    limit.start(Scaled(limitMilliseconds));
+    poll.start(kPollMilliseconds);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return done();
 }

@@ -1,9 +1,9 @@
 #include "ftp/client/FtpClient.h"
 
 #include "ftp/client/FtpDataChannel.h"
-#include "net/NetExceptions.h"
 #include "ftp/client/FtpReplyReader.h"
 #include "ftp/client/SocketIO.h"
+#include "net/NetExceptions.h"
 
 namespace {
 
@@ -44,7 +44,9 @@ void TFtpClient::CheckNotBusy() const {
 }
 
 void TFtpClient::WriteCommand(const QString& command) {
-    IO().WriteLn(command);
+    TSocketIO& io = IO();
+    io.SendTimeout = ReadTimeout; // a command waits no longer for the server than its reply
+    io.WriteLn(command);
 }
 
 int TFtpClient::SendCommand(const QString& command, const TReplyCodes& accepted) {
@@ -56,7 +58,15 @@ int TFtpClient::SendCommand(const QString& command, const TReplyCodes& accepted)
 int TFtpClient::ReadReply(const TReplyCodes& accepted) {
     TSocketIO& io = IO();
     io.ReadTimeout = ReadTimeout; // a change of the setting applies from the next reply on
-    const QStringList lines = ReadReplyLines([&io] { return io.ReadLn(); });
+    QStringList lines;
+    try {
+        lines = ReadReplyLines([&io] { return io.ReadLn(); });
+    } catch (const EReadTimeout&) {
+        // The reply may still come, and would then be taken for the next command's: a session
+        // that lost its place in the dialogue is closed, so every later command fails plainly.
+        CloseSocket();
+        throw;
+    }
     m_lastReply.ParseLines(lines);
     const int code = m_lastReply.NumericCode();
     CheckReplyCode(code, accepted);

@@ -4,10 +4,10 @@
 // sequence and simple commands, data transfers with progress events, and listings.
 // Every call blocks the calling thread until the server has answered.
 
-#include "ftp/listing/FtpListing.h"
 #include "ftp/client/FtpProgress.h"
 #include "ftp/client/FtpReply.h"
 #include "ftp/client/FtpTypes.h"
+#include "ftp/listing/FtpListing.h"
 
 #include <QList>
 #include <QStringList>
@@ -113,6 +113,7 @@ private:
     void SendAccount();
     void QueryFeatures();
     void SwitchToUtf8();
+    void OfferUtf8();
     void QuerySystem();
     void QueryZone();
     void SendTransferType();
@@ -135,7 +136,10 @@ private:
     std::unique_ptr<TFtpDataChannel> SetUpActive();
     void SetDataChannel(std::unique_ptr<TFtpDataChannel> channel);
     void MoveData(const std::function<void(TSocketIO&)>& move);
+    void OpenDataAfterCommand();
+    void ReadOwedReplies();
     void FinishTransfer(std::exception_ptr failure);
+    void ReadClosingReplies();
     void ReadAbortReplies();
     void StartTransfer();
     void WriteCommand(const QString& command);

@@ -31,6 +31,7 @@ void TFtpDataChannel::Open() {
 void TFtpDataChannel::Adopt(TSocketHandle handle) {
     auto io = std::make_unique<TSocketIO>(handle);
     io->ReadTimeout = m_settings.readTimeout;
+    io->SendTimeout = m_settings.readTimeout;
     io->WorkTarget = m_settings.workTarget;
     io->AbortFlag = m_settings.abortFlag;
     // Larger socket reads than the 32 KiB pieces a download hands on: fewer system calls per

@@ -12,7 +12,7 @@
 
 struct TDataChannelSettings {
     int connectTimeout = 0;
-    int readTimeout = 0; // the session's TransferTimeout
+    int readTimeout = 0; // the session's TransferTimeout, for sends as well as reads
     int listenTimeout = -1;
     TWorkTarget* workTarget = nullptr;
     const std::atomic<bool>* abortFlag = nullptr;

@@ -1,12 +1,12 @@
 // The open sequence of a session: connect, greeting, login, feature query, system type.
 
 #include "ftp/client/FtpClient.h"
-#include "net/NetExceptions.h"
 #include "ftp/client/FtpFeatures.h"
 #include "ftp/client/FtpReplyCodes.h"
 #include "ftp/client/OneTimePassword.h"
 #include "ftp/client/SocketIO.h"
 #include "ftp/client/TcpConnection.h"
+#include "net/NetExceptions.h"
 
 using namespace FtpReply;
 
@@ -60,6 +60,7 @@ void TFtpClient::ConnectControl() {
     Status(hsConnecting, QStringLiteral("Connecting to %1.").arg(Host));
     m_io = std::make_unique<TSocketIO>(ConnectTcp(Host, Port, ConnectTimeout));
     m_io->ReadTimeout = ReadTimeout;
+    m_io->SendTimeout = ReadTimeout; // commands wait no longer than their replies
     Status(hsConnected, QStringLiteral("Connected."));
     if (OnConnected)
         OnConnected(this);
@@ -122,6 +123,8 @@ void TFtpClient::QueryFeatures() {
         SendCommand(QStringLiteral("CLNT ") + clientId);
     if (announced("UTF8"))
         SwitchToUtf8();
+    else if (code == kSystemStatus || code == kClosing)
+        OfferUtf8();
 }
 
 void TFtpClient::SwitchToUtf8() {
@@ -129,6 +132,14 @@ void TFtpClient::SwitchToUtf8() {
         SendCommand(QStringLiteral("OPTS UTF-8 NLST"));
     // A server that announces UTF8 uses UTF-8 path names whether or not it took the option.
     IO().Encoding = TTextEncoding::teUtf8;
+}
+
+// vsftpd, what receivers run, takes UTF-8 names without announcing UTF8 and answers the
+// option "200 Always in UTF8 mode."; a server that refuses it keeps the 8-bit form, whose
+// names go back byte for byte. A server that refused FEAT knows no options either.
+void TFtpClient::OfferUtf8() {
+    if (SendCommand(QStringLiteral("OPTS UTF8 ON")) == kCommandOk)
+        IO().Encoding = TTextEncoding::teUtf8;
 }
 
 void TFtpClient::QuerySystem() {

@@ -2,9 +2,9 @@
 
 #include "ftp/client/FtpClient.h"
 #include "ftp/client/FtpDataChannel.h"
-#include "net/NetExceptions.h"
 #include "ftp/client/FtpReplyCodes.h"
 #include "ftp/client/SocketIO.h"
+#include "net/NetExceptions.h"
 
 #include <QIODevice>
 
@@ -105,7 +105,7 @@ void TFtpClient::SendData(const QString& command, QIODevice& source, bool fromBe
         if (Passive) {
             SetDataChannel(SetUpPassive(command));
             WriteCommand(command);
-            m_dataChannel->Open();
+            OpenDataAfterCommand();
             ReadReply(kSendStartedPassive);
         } else {
             SetDataChannel(SetUpActive());
@@ -122,6 +122,28 @@ void TFtpClient::SendData(const QString& command, QIODevice& source, bool fromBe
     });
 }
 
+void TFtpClient::OpenDataAfterCommand() {
+    try {
+        m_dataChannel->Open();
+    } catch (...) {
+        ReadOwedReplies();
+        throw;
+    }
+}
+
+// The transfer command went out but its data connection failed: the server still answers
+// the command (425 at once, or 150 and later 425 or 426). Those replies are read here, or the
+// next command would take them for its own and every reply after would be one off. When they
+// cannot be read, the session is closed instead.
+void TFtpClient::ReadOwedReplies() {
+    try {
+        if (ReadReply() / 100 == 1)
+            ReadReply();
+    } catch (...) {
+        CloseSocket();
+    }
+}
+
 void TFtpClient::MoveData(const std::function<void(TSocketIO&)>& move) {
     TFlagScope moving(m_moving);
     try {
@@ -136,17 +158,30 @@ void TFtpClient::FinishTransfer(std::exception_ptr failure) {
     SetDataChannel(nullptr); // closes the data connection: the server sees the end of an upload
     if (m_preliminaryOk) {
         Status(ftpReady, QStringLiteral("Transfer complete"));
-        if (m_abort) {
-            ReadAbortReplies();
-            Status(ftpAborted, QStringLiteral("Transfer aborted"));
-        } else {
-            ReadReply(kTransferDone);
+        try {
+            ReadClosingReplies();
+        } catch (const EReplyRfcError&) {
+            throw; // the server's refusal says how the transfer ended
+        } catch (const ENetException&) {
+            // A control connection that fails too (closed, timed out) says less than the
+            // failure that broke the transfer.
+            if (!failure)
+                throw;
         }
     } else {
         Status(ftpAborted, QStringLiteral("Transfer aborted"));
     }
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void TFtpClient::ReadClosingReplies() {
+    if (m_abort) {
+        ReadAbortReplies();
+        Status(ftpAborted, QStringLiteral("Transfer aborted"));
+    } else {
+        ReadReply(kTransferDone);
+    }
 }
 
 void TFtpClient::ReadAbortReplies() {

@@ -2,12 +2,14 @@
 
 #include "net/NetExceptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #ifndef _WIN32
 #include <arpa/inet.h>
 #include <poll.h>
+#include <sys/time.h>
 #include <unistd.h>
 #endif
 
@@ -64,6 +66,17 @@ bool WaitSocket(TSocketHandle handle, int timeoutMs, bool forWrite) {
         if (error != kWsaEIntr)
             RaiseSocketError(error);
     }
+}
+
+void SetSendTimeout(TSocketHandle handle, int timeoutMs) {
+    const int limit = std::max(timeoutMs, 0);
+#ifdef _WIN32
+    const DWORD value = static_cast<DWORD>(limit);
+#else
+    const timeval value{limit / 1000, (limit % 1000) * 1000};
+#endif
+    setsockopt(handle, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&value),
+               sizeof value);
 }
 
 QString AddressText(const sockaddr_in& address) {

@@ -23,6 +23,7 @@ inline constexpr TSocketHandle kInvalidSocket = -1;
 // Windows Sockets error numbers the client looks at (the numbering and its texts are shared
 // with the terminal's socket, net/SocketErrors.h).
 inline constexpr int kWsaEIntr = wsa::Interrupted; // a call interrupted by a signal: try again
+inline constexpr int kWsaEWouldBlock = wsa::WouldBlock;
 inline constexpr int kWsaENotSock = wsa::NotSocket;
 inline constexpr int kWsaEConnAborted = wsa::ConnAborted;
 inline constexpr int kWsaEConnReset = wsa::ConnReset;
@@ -41,6 +42,10 @@ void CloseSocketHandle(TSocketHandle handle);
 // Waits until the socket is readable (or, with `forWrite`, writable). timeoutMs < 0 waits
 // without limit. Returns false on time-out.
 bool WaitSocket(TSocketHandle handle, int timeoutMs, bool forWrite = false);
+// Limits how long one send may wait for room in the send buffer; timeoutMs 0 or below waits
+// without limit. A send that moves no byte within the limit then fails with the error number
+// of a would-block (POSIX) or of a time-out (Windows).
+void SetSendTimeout(TSocketHandle handle, int timeoutMs);
 
 // Dotted IPv4 address of a socket address.
 QString AddressText(const sockaddr_in& address);

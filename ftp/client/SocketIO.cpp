@@ -145,17 +145,30 @@ void TSocketIO::WriteLn(const QString& text) {
 void TSocketIO::WriteBytes(const char* data, qsizetype size) {
     CheckOpen();
     while (size > 0) {
-        const auto sent = ::send(m_handle, data, static_cast<size_t>(size), kSendFlags);
-        if (sent < 0 && LastSocketError() == kWsaEIntr)
-            continue; // nothing was sent: send again
-        if (sent < 0)
-            FailAndRaise(LastSocketError());
+        const qsizetype sent = SendSome(data, size);
         if (sent == 0)
             throw EConnClosedGracefully();
         if (WorkTarget)
             WorkTarget->DoWork(wmWrite, sent);
         data += sent;
         size -= sent;
+    }
+}
+
+qsizetype TSocketIO::SendSome(const char* data, qsizetype size) {
+    if (SendTimeout != m_appliedSendTimeout) {
+        SetSendTimeout(m_handle, SendTimeout);
+        m_appliedSendTimeout = SendTimeout;
+    }
+    for (;;) {
+        const auto sent = ::send(m_handle, data, static_cast<size_t>(size), kSendFlags);
+        if (sent >= 0)
+            return sent;
+        const int error = LastSocketError();
+        if (error == kWsaEIntr)
+            continue; // nothing was sent: send again
+        // The limit ran out with the send buffer still full: the peer stopped reading.
+        FailAndRaise(error == kWsaEWouldBlock ? kWsaETimedOut : error);
     }
 }
 

@@ -23,6 +23,9 @@ public:
 
     // Milliseconds a read may wait; 0 or below waits without limit.
     int ReadTimeout = 0;
+    // Milliseconds a send may wait without moving a byte (a peer that stops reading); 0 or
+    // below waits without limit. Past it the send fails with socket error 10060.
+    int SendTimeout = 0;
     qsizetype RecvBufferSize = 32768;
     qsizetype SendBufferSize = 32768;
     // Bytes asked of the socket at one read; the stream loop still hands the data on in
@@ -64,9 +67,12 @@ private:
     [[noreturn]] void FailAndRaise(int wsaCode);
     bool Aborted() const { return AbortFlag && AbortFlag->load(); }
     void DeliverInput(QIODevice& destination, qsizetype count);
+    // One send of up to `size` bytes within SendTimeout; returns the bytes sent.
+    qsizetype SendSome(const char* data, qsizetype size);
 
     mutable std::mutex m_handleMutex; // guards m_handle against Shutdown from another thread
     TSocketHandle m_handle;
     bool m_peerClosed = false;
+    int m_appliedSendTimeout = 0; // the limit the socket holds
     TByteQueue m_input;
 };

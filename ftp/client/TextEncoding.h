@@ -9,7 +9,7 @@
 enum class TTextEncoding {
     teAscii7,   // 7-bit ASCII: anything else becomes '?'
     teEightBit, // one byte per character, the low 8 bits of its code (ISO 8859-1 both ways)
-    teUtf8,     // UTF-8 path names after the server announced UTF8
+    teUtf8,     // UTF-8 path names once the server announced or accepted UTF8
 };
 
 QByteArray EncodeText(const QString& text, TTextEncoding encoding);

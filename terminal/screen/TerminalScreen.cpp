@@ -21,18 +21,7 @@ TScreen::TScreen() {
 TScreen::~TScreen() = default;
 
 void TScreen::ResizeStore(int rows, int backRows) {
-    // Lines are kept; blank ones are added, or surplus ones freed, at the oldest end.
-    const int wanted = rows + backRows;
-    const int have = static_cast<int>(m_lines.size());
-    if (wanted < have) {
-        m_lines.erase(m_lines.begin(), m_lines.begin() + (have - wanted));
-    } else {
-        std::vector<std::unique_ptr<TLine>> fresh;
-        for (int i = have; i < wanted; ++i)
-            fresh.push_back(std::make_unique<TLine>());
-        m_lines.insert(m_lines.begin(), std::make_move_iterator(fresh.begin()),
-                       std::make_move_iterator(fresh.end()));
-    }
+    m_store.Resize(rows, backRows);
     m_rows = rows;
     m_backRows = backRows;
 }
@@ -68,7 +57,7 @@ TLine& TScreen::GetLine(int row) {
 }
 
 const TLine& TScreen::GetLine(int row) const {
-    return *m_lines[size_t(std::clamp(row, -m_backRows, m_rows - 1) + m_backRows)];
+    return m_store.At(std::clamp(row, -m_backRows, m_rows - 1));
 }
 
 void TScreen::GotoXY(int col, int row) {
@@ -106,21 +95,17 @@ void TScreen::ScrollUp() {
     if (cap > 0) {
         if (m_backEnd > -cap)
             --m_backEnd;
-        // The oldest history line is recycled: history ages by one and row `top` becomes
-        // the newest history line; the recycled line takes row `top`'s place.
-        std::unique_ptr<TLine> spare = std::move(m_lines[size_t(m_backEnd + m_backRows)]);
-        for (int r = m_backEnd; r < -1; ++r)
-            m_lines[size_t(r + m_backRows)] = std::move(m_lines[size_t(r + 1 + m_backRows)]);
-        m_lines[size_t(m_backRows - 1)] = std::move(m_lines[size_t(top + m_backRows)]);
-        m_lines[size_t(top + m_backRows)] = std::move(spare);
+        // The history ages by one row and row `top` becomes its newest line; the line that
+        // came round from the oldest end is recycled as the spare.
+        m_store.AgeHistory(1);
+        m_store.Swap(-1, top);
         if (Options & vtoBackColor) {
             TLine& entered = LineAt(-1);
             for (int c = 0; c < m_cols; ++c)
                 entered.Att[size_t(c)] = WithBackground(entered.Att[size_t(c)], BackColor);
         }
     }
-    auto first = m_lines.begin() + (top + m_backRows);
-    std::rotate(first, first + 1, m_lines.begin() + (bottom + m_backRows + 1));
+    m_store.RotateScreen(top, top + 1, bottom + 1);
     LineAt(bottom).Clear(TLine::DefaultAttr);
     MarkAll();
 }
@@ -128,9 +113,7 @@ void TScreen::ScrollUp() {
 void TScreen::ScrollDown() {
     const int bottom = std::min(m_scrollBottom, m_rows - 1);
     const int top = std::min(m_scrollTop, bottom);
-    auto first = m_lines.begin() + (top + m_backRows);
-    auto last = m_lines.begin() + (bottom + m_backRows + 1);
-    std::rotate(first, last - 1, last);
+    m_store.RotateScreen(top, bottom, bottom + 1);
     LineAt(top).Clear(TLine::DefaultAttr);
     MarkAll();
 }
@@ -140,9 +123,8 @@ void TScreen::CopyScreenToHistory() {
     if (cap == 0 || m_backRows < m_rows)
         return;
     const int newEnd = std::max(m_backEnd - m_rows, -cap);
-    // Existing history lines age by Rows rows (ascending swaps read each source untouched).
-    for (int r = newEnd; r <= -1 - m_rows; ++r)
-        std::swap(m_lines[size_t(r + m_backRows)], m_lines[size_t(r + m_rows + m_backRows)]);
+    // Existing history lines age by Rows rows; the rows that come round are overwritten.
+    m_store.AgeHistory(m_rows);
     for (int r = 0; r < m_rows; ++r) {
         const int target = r - m_rows;
         if (target < newEnd)

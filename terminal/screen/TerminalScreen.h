@@ -2,6 +2,7 @@
 
 #include "terminal/screen/TerminalCharsets.h"
 #include "terminal/screen/TerminalLine.h"
+#include "terminal/screen/TerminalLineStore.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -136,7 +137,7 @@ public:
 
 private:
     // Line store and scrolling (TerminalScreen.cpp).
-    TLine& LineAt(int row) { return *m_lines[size_t(row + m_backRows)]; }
+    TLine& LineAt(int row) { return m_store.At(row); }
     void ResizeStore(int rows, int backRows);
     void ScrollUp();
     void ScrollDown();
@@ -191,7 +192,7 @@ private:
     void SetPrivateMode(bool on);
     void CsiScoFunction(); // CSI p ; q I
 
-    std::vector<std::unique_ptr<TLine>> m_lines; // index = row + BackRows
+    TLineStore m_store;
     int m_row = 0;
     int m_col = 0;
     int m_savedRow = -1;

@@ -150,9 +150,7 @@ void TScreen::CsiInsertLines() {
     const int bottom = std::min(m_scrollBottom, m_rows - 1);
     m_col = 0;
     if (row + n <= bottom) {
-        auto first = m_lines.begin() + (row + m_backRows);
-        auto last = m_lines.begin() + (bottom + m_backRows + 1);
-        std::rotate(first, last - n, last);
+        m_store.RotateScreen(row, bottom + 1 - n, bottom + 1);
         ClearLines(row, row + n - 1, m_attribute);
     } else {
         ClearLines(row, bottom, m_attribute);
@@ -169,8 +167,7 @@ void TScreen::CsiDeleteLines() {
     m_col = 0;
     if (row + n <= bottom) {
         ClearLines(row, row + n - 1, TLine::DefaultAttr);
-        auto first = m_lines.begin() + (row + m_backRows);
-        std::rotate(first, first + n, m_lines.begin() + (bottom + m_backRows + 1));
+        m_store.RotateScreen(row, row + n, bottom + 1);
     } else {
         ClearLines(row, bottom, m_attribute);
     }

@@ -181,10 +181,12 @@ private slots:
         const TFtpClient* sessions[] = {&form.FTP(), &form.FTP2(), &form.FTP3(), &form.FTP4()};
         const TFtpClient& ftp = *sessions[session];
         QCOMPARE(ftp.TransferType(), type);
-        QCOMPARE(ftp.ReadTimeout, -1);
-        QCOMPARE(ftp.TransferTimeout, -1);
-        QCOMPARE(ftp.ListenTimeout, -1);
-        QCOMPARE(ftp.ConnectTimeout, 0);
+        // Nothing waits on the receiver without limit: 10 s for a connect, 60 s without a
+        // byte on the control or data connection.
+        QCOMPARE(ftp.ReadTimeout, 60000);
+        QCOMPARE(ftp.TransferTimeout, 60000);
+        QCOMPARE(ftp.ListenTimeout, 60000);
+        QCOMPARE(ftp.ConnectTimeout, 10000);
         QVERIFY(ftp.AutoLogin);
     }
 

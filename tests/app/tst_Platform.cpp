@@ -105,6 +105,26 @@ private slots:
         QCOMPARE(order, QStringList({"user name", "meanwhile", "password", "outer"}));
     }
 
+    // A conditional wait ends as soon as its condition holds (a long limit never runs out
+    // here), or at the limit with the condition still false; the observer sees the fixed
+    // waits only, unscaled.
+    void conditionalWaitEndsOnItsCondition() {
+        SetWaitScale(0.01);
+        QList<int> observed;
+        SetWaitObserver([&](int ms) { observed << ms; });
+        bool answered = false;
+        QObject receiver;
+        QTimer::singleShot(0, &receiver, [&] { answered = true; });
+        QVERIFY(WaitBlockingInputUntil(24 * 60 * 60 * 1000, [&] { return answered; }));
+        QVERIFY(!WaitBlockingInputUntil(100, [] { return false; }));
+        QVERIFY(WaitBlockingInputUntil(0, [] { return true; }));
+        WaitBlockingInput(3000);
+        WaitBlockingInput(5000);
+        SetWaitObserver({});
+        WaitBlockingInput(3000);
+        QCOMPARE(observed, (QList<int>{3000, 5000}));
+    }
+
     void periodicTimerFiresOnDemand() {
         QObject owner;
         TPeriodicTimer timer(180000, &owner);

@@ -1,10 +1,16 @@
 // What scripts/run gives a newcomer: the demo receiver started, its VEXO.ini written beside
-// the program, the window connecting to it with the first press of Connect, and a backup,
-// a change on the receiver and a restore that puts the receiver's file back.
+// the program, the window connecting to it with the first press of Connect, and each feature
+// a newcomer tries on it: backup and restore, recordings and the channel list, the terminal
+// panels.
 
 #include "../app/AppFixture.h"
+#include "app/platform/InputBlockingWait.h"
+#include "features/ChannelPanel.h"
+#include "features/LocalBrowser.h"
+#include "features/MediaPanel.h"
 #include "ftp/client/FtpClient.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -92,6 +98,104 @@ private slots:
         QCOMPARE(app.dialogs.Texts(TScriptedDialogs::TKind::Error), QStringList{});
     }
 
+    // The newcomer's tour of the recordings: "USB HDD" chosen, two recordings with umlauts
+    // down, one up and deleted again, the USB stick's recording listed, a channel list sent.
+    void newcomerMovesRecordings() {
+        TAppFixture app;
+        Demo({"ini", app.SettingsPath()});
+        TForm1& form = app.Open();
+        app.Control<QPushButton>("Button12")->click();
+        app.Control<QPushButton>("Button4")->click();
+        QTemporaryDir local;
+        auto* panel = form.findChild<TMediaPanel*>();
+        panel->LocalFiles().SetFolder(local.path());
+        ChooseDevice(app, 1);
+        const QString maerchen = QString::fromUtf8("Ö3 Märchen.ts");
+        const QString boerse = QString::fromUtf8("Börse vor acht.ts");
+        Select(app.Control<QListWidget>("ListBox5"), {maerchen, boerse});
+        app.Control<QPushButton>("Button11")->click();
+        const QString movie = m_state.filePath("demo/receiver/media/hdd/movie/");
+        for (const QString& name : {maerchen, boerse})
+            QCOMPARE(ReadAll(local.filePath(name)), ReadAll(movie + name));
+
+        const QString upload = QString::fromUtf8("Schöne Grüße.ts");
+        QVERIFY(QFile::copy(local.filePath(maerchen), local.filePath(upload)));
+        panel->LocalFiles().RereadFiles();
+        Select(app.Control<QListWidget>("FileListBox1"), {upload});
+        app.Control<QPushButton>("Button10")->click();
+        QCOMPARE(ReadAll(movie + upload), ReadAll(local.filePath(maerchen)));
+        Select(app.Control<QListWidget>("ListBox5"), {upload});
+        app.dialogs.QueueAnswer(true);
+        app.Control<QPushButton>("Button14")->click();
+        QVERIFY(!QFile::exists(movie + upload));
+
+        ChooseDevice(app, 2);
+        QCOMPARE(Lines(app.Control<QListWidget>("ListBox4")), QStringList{"/media/usb/movie"});
+        QVERIFY(
+            Lines(app.Control<QListWidget>("ListBox5"))
+                .contains(QString::fromUtf8("20231215 2015 - ORF2 - Schöne Grüße aus Köln.ts")));
+
+        app.Control<QPushButton>("Button17")->click();
+        QTemporaryDir channels;
+        QVERIFY(WriteAll(channels.filePath("lamedb"), "eDVB services /4/\nend\n"));
+        QVERIFY(WriteAll(channels.filePath("satellites.xml"), "<satellites/>\n"));
+        form.findChild<TChannelPanel*>()->LocalFiles().SetFolder(channels.path());
+        app.dialogs.QueueAnswer(true);
+        app.Control<QPushButton>("Button18")->click();
+        QCOMPARE(Lines(app.Control<QListWidget>("ListBox6")),
+                 (QStringList{"/etc/enigma2/lamedb", "/etc/enigma2/satellites.xml",
+                              "/etc/tuxbox/satellites.xml"}));
+        QCOMPARE(ReadAll(m_state.filePath("demo/receiver/etc/enigma2/lamedb")),
+                 QByteArray("eDVB services /4/\nend\n"));
+        QCOMPARE(app.dialogs.Texts(TScriptedDialogs::TKind::Error), QStringList());
+    }
+
+    // The console takes typed commands, and a package goes up and is installed; the demo's
+    // fake tools log what would have run.
+    void terminalPanelsOnTheDemo() {
+        SetWaitScale(0.05);
+        TAppFixture app;
+        Demo({"ini", app.SettingsPath()});
+        app.Open();
+        app.Control<QPushButton>("Button12")->click();
+        const QString log = Setting("TELNET_LOG");
+        const auto logged = [&log](const QString& line) {
+            return QTest::qWaitFor(
+                [&] {
+                    QFile file(log);
+                    return file.open(QIODevice::ReadOnly) &&
+                           QString::fromUtf8(file.readAll()).split('\n').contains(line);
+                },
+                30000);
+        };
+        app.Control<QPushButton>("Button1")->click();
+        QVERIFY(logged("cd /"));
+        auto* console = app.Control<QWidget>("TelnetTerminal1");
+        QTest::keyClicks(console, "mkdir /tmp/newcomer");
+        QTest::keyClick(console, Qt::Key_Return);
+        QVERIFY(logged("mkdir /tmp/newcomer"));
+
+        QTemporaryDir local;
+        QFile package(local.filePath("demo-plugin_1.0_all.ipk"));
+        QVERIFY(package.open(QIODevice::WriteOnly) && package.write("ipk") == 3);
+        package.close();
+        app.Control<QPushButton>("Button19")->click();
+        app.dialogs.QueueFile(package.fileName());
+        app.Control<QPushButton>("Button20")->click();
+        app.Control<QPushButton>("Button21")->click();
+        auto* list = app.Control<QListWidget>("ListBox1");
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QString last = list->item(list->count() - 1)->text();
+                return last.startsWith("Installed") || last.contains("failed");
+            },
+            30000));
+        QCOMPARE(list->item(list->count() - 1)->text(),
+                 QString("Installed demo-plugin_1.0_all.ipk"));
+        QVERIFY(logged("opkg install demo-plugin_1.0_all.ipk"));
+        SetWaitScale(1.0);
+    }
+
 private:
     QString Setting(const QString& key) {
         for (const QString& line : Demo({"status"}).split('\n')) {
@@ -104,6 +208,30 @@ private:
     static QByteArray ReadAll(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    static bool WriteAll(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+    static QStringList Lines(const QListWidget* list) {
+        QStringList lines;
+        for (int i = 0; i < list->count(); ++i)
+            lines << list->item(i)->text();
+        return lines;
+    }
+    static void Select(QListWidget* list, const QStringList& names) {
+        list->clearSelection();
+        for (int i = 0; i < list->count(); ++i) {
+            if (names.contains(list->item(i)->text())) {
+                list->setCurrentRow(i, QItemSelectionModel::Select);
+                list->item(i)->setSelected(true);
+            }
+        }
+    }
+    static void ChooseDevice(TAppFixture& app, int position) {
+        auto* devices = app.Control<QComboBox>("ComboBox1");
+        devices->setCurrentIndex(position);
+        emit devices->activated(position);
     }
 
     QString Demo(const QStringList& args) {

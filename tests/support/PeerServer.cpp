@@ -54,12 +54,19 @@ void TPeerServer::Start() {
 
     QStringList args{"start"};
     if (m_kind == pkPyftpdlib)
-        args << "pyftpdlib"
-             << "--throttle" << QString::number(m_options.ThrottleBytesPerSecond);
+        args << "pyftpdlib";
     else if (m_kind == pkVsftpd)
         args << "vsftpd";
     args << "--root" << m_root << "--user" << m_options.User << "--password" << m_options.Password
          << "--state" << m_state;
+    if (m_options.ThrottleBytesPerSecond > 0)
+        args << "--throttle" << QString::number(m_options.ThrottleBytesPerSecond);
+    if (!m_options.AnnounceUtf8)
+        args << "--no-utf8-feat";
+    if (m_kind == pkTelnet && m_options.Address != QStringLiteral("127.0.0.1"))
+        args << "--bind" << m_options.Address;
+    if (m_options.Port != 0)
+        args << "--port" << QString::number(m_options.Port);
 
     const TPeerScriptResult result = RunPeerScript(ScriptFor(m_kind), args);
     const qint64 pid = OutputValue(result.Output, "PID").toLongLong();

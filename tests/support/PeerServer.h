@@ -18,6 +18,14 @@ struct TPeerOptions {
     // pyftpdlib only: bytes per second on data connections, so a test can act while a
     // transfer runs (stop the server in the middle, watch progress). 0: full speed.
     int ThrottleBytesPerSecond = 0;
+    // vsftpd only: false leaves UTF8 out of FEAT, as receivers' vsftpd does (the option
+    // "OPTS UTF8 ON" is still answered 200).
+    bool AnnounceUtf8 = true;
+    // Telnet only: the loopback address to listen on and a fixed port (0: a free one), for a
+    // client that always dials one port (the hard disk manager uses 23). A fixed port below
+    // 1024 needs root.
+    QString Address = QStringLiteral("127.0.0.1");
+    quint16 Port = 0;
 };
 
 class TPeerServer {
@@ -32,7 +40,7 @@ public:
     const QString& ErrorString() const { return m_error; }
 
     TPeerKind Kind() const { return m_kind; }
-    QString Host() const { return QStringLiteral("127.0.0.1"); }
+    QString Host() const { return m_options.Address; }
     quint16 Port() const { return m_port; }
     qint64 Pid() const { return m_pid; }
     const QString& User() const { return m_options.User; }

@@ -129,6 +129,7 @@ private slots:
     void ftpServer();
     void telnetServer_data();
     void telnetServer();
+    void telnetFakeModes();
 };
 
 void TestPeerServers::receiverTree_data() {
@@ -327,6 +328,40 @@ void TestPeerServers::telnetServer() {
     QVERIFY(telnet.Ended());
     QVERIFY(ProcessGone(pid));
     QVERIFY(!Accepts(port));
+}
+
+// The fake tools' modes: a disk that holds a file system makes mkfs.ext4 ask, and the next
+// line typed answers it (so an unforced format typed before "mount" formats nothing and the
+// mount is never run); -F formats without asking; "opkg-fails" fails an install. Arguments
+// that are not plain are logged shell-quoted.
+void TestPeerServers::telnetFakeModes() {
+    TPeerServer peer(pkTelnet);
+    QVERIFY2(peer.IsRunning(), qPrintable(peer.ErrorString()));
+    QVERIFY(QFile(peer.StateDir() + "/opkg-fails").open(QIODevice::WriteOnly));
+    TelnetProbe telnet(peer.Port());
+    QVERIFY(telnet.Connected());
+    telnet.ReadUntil("login: ");
+    telnet.Send("root\r");
+    telnet.ReadUntil("Password: ");
+    telnet.Send(peer.Password().toUtf8() + "\r");
+    QVERIFY(telnet.ReadUntil("/# ").endsWith("root@vexo-receiver:/# "));
+    telnet.Send("mkfs.ext4 /dev/sda1\r");
+    QVERIFY(telnet.ReadUntil("(y,N) ").contains("/dev/sda1 contains a ext4 file system"));
+    telnet.Send("mount /dev/sda1 /media/hdd\r"); // taken as the answer: no
+    telnet.ReadUntil("/# ");
+    telnet.Send("echo status=$?\r");
+    QVERIFY(telnet.ReadUntil("/# ").contains("status=1"));
+    telnet.Send("mkfs.ext4 -F /dev/sda1; echo status=$?\r");
+    const QByteArray forced = telnet.ReadUntil("/# ");
+    QVERIFY(forced.contains("Writing superblocks") && forced.contains("status=0"));
+    QVERIFY(!forced.contains("Proceed anyway"));
+    telnet.Send("cd /tmp; opkg install README; echo status=$?\r");
+    QVERIFY(telnet.ReadUntil("/tmp# ").contains("status=255"));
+    telnet.Send("opkg install 'my pkg.ipk'\r");
+    telnet.ReadUntil("/tmp# ");
+    QCOMPARE(peer.CommandLog(),
+             (QStringList{"mkfs.ext4 /dev/sda1", "mkfs.ext4 -F /dev/sda1", "cd /tmp",
+                          "opkg install README", "opkg install my\\ pkg.ipk"}));
 }
 
 QTEST_GUILESS_MAIN(TestPeerServers)

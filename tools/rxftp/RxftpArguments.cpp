@@ -60,7 +60,10 @@ bool ParseCommands(const QStringList& args, qsizetype at, TRxftpArguments& parse
 
 QString RxftpUsage() {
     return QStringLiteral(
-        "usage: rxftp [--user U] [--password P] [--active] [--ascii] HOST[:PORT] COMMAND ARGS...\n"
+        "usage: rxftp [--user U] [--password P] [--active] [--ascii] [--timeout MS]\n"
+        "             HOST[:PORT] COMMAND ARGS...\n"
+        "  --timeout MS        give up when the server sends or takes no byte for MS\n"
+        "                      milliseconds (default 60000; a connect waits at most 10000)\n"
         "commands:\n"
         "  ls [PATH]           list a folder: kind, size and name per entry, then the format\n"
         "  get REMOTE LOCAL    download a file\n"
@@ -84,6 +87,13 @@ std::optional<TRxftpArguments> ParseRxftpArguments(const QStringList& args, QStr
             parsed.active = true;
         } else if (option == QLatin1String("--ascii")) {
             parsed.ascii = true;
+        } else if (option == QLatin1String("--timeout") && at + 1 < args.size()) {
+            bool ok = false;
+            parsed.timeoutMs = args[++at].toInt(&ok);
+            if (!ok || parsed.timeoutMs <= 0) {
+                *error = QStringLiteral("--timeout needs a number of milliseconds above 0");
+                return std::nullopt;
+            }
         } else if ((option == QLatin1String("--user") || option == QLatin1String("--password")) &&
                    at + 1 < args.size()) {
             (option == QLatin1String("--user") ? parsed.user : parsed.password) = args[++at];

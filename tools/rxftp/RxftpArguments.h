@@ -1,7 +1,7 @@
 #pragma once
 
 // The command line of rxftp:
-//   rxftp [--user U] [--password P] [--active] [--ascii] HOST[:PORT] COMMAND ARGS...
+//   rxftp [--user U] [--password P] [--active] [--ascii] [--timeout MS] HOST[:PORT] COMMAND ARGS...
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +18,9 @@ struct TRxftpArguments {
     QString password;
     bool active = false;
     bool ascii = false;
+    // Milliseconds any wait on the server may last without a byte moving (the connect: at
+    // most 10 s).
+    int timeoutMs = 60000;
     QString host;
     quint16 port = 21;
     // In order; "cd" may come before the others.

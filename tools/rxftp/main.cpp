@@ -9,9 +9,13 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
+
+// A connect nobody answers fails after this, not after the system's two minutes.
+constexpr int kConnectLimitMs = 10000;
 
 void Fail(const QString& text) {
     std::fprintf(stderr, "rxftp: %s\n", qPrintable(text.trimmed()));
@@ -25,9 +29,12 @@ int Run(const TRxftpArguments& args) {
     client.Password = args.password;
     client.Passive = !args.active;
     client.SetTransferType(args.ascii ? ftASCII : ftBinary);
-    client.ReadTimeout = 60000;
-    client.TransferTimeout = 60000;
-    client.ListenTimeout = 60000;
+    // No wait without limit: a server that stops answering, or stops reading an upload, ends
+    // the run with an error.
+    client.ReadTimeout = args.timeoutMs;
+    client.TransferTimeout = args.timeoutMs;
+    client.ListenTimeout = args.timeoutMs;
+    client.ConnectTimeout = std::min(args.timeoutMs, kConnectLimitMs);
     TRxftpProgress progress;
     progress.Attach(client);
     try {

@@ -1,7 +1,10 @@
 // Interpreter throughput: three generated streams fed to TScreen and to libvterm (with its
 // screen layer) in 4 KiB blocks, as they arrive from a socket. Prints MB/s and the ratio.
+// Then scrolling with a short and a long history: short lines, each scrolling the screen, fed
+// to screens keeping 20 and 99,999 history lines (the most); the throughput should not depend
+// on the history's length.
 //
-// bench_terminal_screen [MEGABYTES]   (default 32 per stream)
+// bench_terminal_screen [MEGABYTES]   (default 32 per stream; the scroll stream is a quarter)
 
 #include "StreamGenerator.h"
 #include "terminal/screen/TerminalScreen.h"
@@ -34,14 +37,23 @@ double Measure(const std::string& stream, const std::function<void(const char*, 
     return best;
 }
 
-double MeasureScreen(const std::string& stream) {
+// backRows 21 keeps 20 history lines, as the telnet console has.
+double MeasureScreen(const std::string& stream, int backRows = 21) {
     std::unique_ptr<TScreen> screen;
     return Measure(
         stream, [&](const char* data, size_t len) { screen->Write(data, len); },
         [&] {
             screen = std::make_unique<TScreen>();
-            screen->SetBackRowCount(21); // a history, as the telnet console has
+            screen->SetBackRowCount(backRows);
         });
+}
+
+// Short numbered lines from the bottom row: every line feed scrolls and ages the history.
+std::string ScrollStream(size_t bytes) {
+    std::string stream = "\x1b[25;1H";
+    for (size_t i = 0; stream.size() < bytes; ++i)
+        stream += "line " + std::to_string(i % 100000) + "\r\n";
+    return stream;
 }
 
 double MeasureVterm(const std::string& stream) {
@@ -77,5 +89,12 @@ int main(int argc, char** argv) {
         std::printf("%-8s %10.1f %14.1f %14.1f %7.2f\n", StreamName(kind), stream.size() / 1e6,
                     ours, theirs, ours / theirs);
     }
+    const std::string scroll = ScrollStream(size_t(megabytes) * 1000 * 1000 / 4);
+    const double shortHistory = MeasureScreen(scroll, 21);
+    const double longHistory = MeasureScreen(scroll, TScreen::MaxBackRows);
+    std::printf("\n%-8s %10s %14s %14s %7s\n", "stream", "MB", "20 lines MB/s", "100000 MB/s",
+                "ratio");
+    std::printf("%-8s %10.1f %14.1f %14.1f %7.2f\n", "scroll", scroll.size() / 1e6, shortHistory,
+                longHistory, longHistory / shortHistory);
     return 0;
 }

@@ -59,6 +59,7 @@ private:
     bool ReceiveData();
     void CloseData();
     bool WaitClientClose();
+    bool WaitRelease();
     QByteArray Expand(QByteArray bytes) const;
 
     TScriptedFtpServer& m_owner;
@@ -91,6 +92,10 @@ bool TScriptedFtpServer::TSession::Play(const TFtpScript::TStep& step) {
     case K::DataClose:
         CloseData();
         return true;
+    case K::DataAccept:
+        return OpenData();
+    case K::WaitRelease:
+        return WaitRelease();
     case K::CloseControl:
         m_control.abort();
         return true;
@@ -209,6 +214,13 @@ bool TScriptedFtpServer::TSession::WaitClientClose() {
         m_owner.Record(m_control.readAll());
     m_owner.Record(m_control.readAll());
     return true;
+}
+
+bool TScriptedFtpServer::TSession::WaitRelease() {
+    if (m_owner.m_release.tryAcquire(1, kWaitMs))
+        return true;
+    m_owner.Fail(QStringLiteral("not released"));
+    return false;
 }
 
 QByteArray TScriptedFtpServer::TSession::Expand(QByteArray bytes) const {

@@ -33,6 +33,8 @@ public:
         DataSendOpen,   // send bytes on the data connection and keep it open
         DataReceive,    // read the data connection until the client closes it
         DataClose,      // close the data connection (accepting it first if need be)
+        DataAccept,     // accept the data connection and read nothing from it
+        WaitRelease,    // do nothing until the test calls Release(): a server gone silent
         CloseControl,   // close the control connection
         WaitClientClose // read the control connection until the client closes it
     };
@@ -53,6 +55,8 @@ public:
     TFtpScript& DataSendOpen(const QByteArray& bytes) { return Add(TKind::DataSendOpen, bytes); }
     TFtpScript& DataReceive() { return Add(TKind::DataReceive); }
     TFtpScript& DataClose() { return Add(TKind::DataClose); }
+    TFtpScript& DataAccept() { return Add(TKind::DataAccept); }
+    TFtpScript& WaitRelease() { return Add(TKind::WaitRelease); }
     TFtpScript& CloseControl() { return Add(TKind::CloseControl); }
     TFtpScript& WaitClientClose() { return Add(TKind::WaitClientClose); }
 
@@ -73,6 +77,8 @@ public:
     QByteArray Transcript() const;
     // The bytes of each DataReceive, in order.
     QList<QByteArray> ReceivedData() const;
+    // Ends a WaitRelease step (at once when the script has not reached it yet).
+    void Release() { m_release.release(); }
     // Waits until the script has run to its end; false when it did not within the limit.
     bool Finish(int timeoutMs = 10000);
     // Why the script stopped early (empty when it ran to its end).
@@ -89,6 +95,7 @@ private:
     TFtpScript m_script;
     std::atomic<quint16> m_port{0};
     QSemaphore m_ready;
+    QSemaphore m_release;
     mutable QMutex m_mutex;
     QByteArray m_transcript;
     QList<QByteArray> m_received;

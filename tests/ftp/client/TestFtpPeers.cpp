@@ -2,6 +2,7 @@
 // tree): open, folders, listings, byte-exact transfers, and a server that dies mid-transfer.
 
 #include "PeerSession.h"
+#include "ftp/client/FtpFeatures.h"
 #include "net/NetExceptions.h"
 
 #include <QDir>
@@ -83,6 +84,7 @@ private slots:
     void missingFileKeepsLocalCopy();
     void serverKilledMidTransfer_data();
     void serverKilledMidTransfer();
+    void utf8NamesWithoutAnnouncement();
 
 private:
     void AddPeerRows();
@@ -350,6 +352,45 @@ void TestFtpPeers::serverKilledMidTransfer() {
     QCOMPARE(ReadFile(target), QByteArray("old recording"));
     QCOMPARE(QDir(m_local.path()).entryList({"*big.ts*"}, QDir::Files | QDir::Hidden),
              QStringList{"big.ts"});
+}
+
+// vsftpd as receivers run it announces no UTF8 but takes the option: names with umlauts are
+// listed as they are, and a name given in UTF-8 addresses its file (size, upload, delete).
+void TestFtpPeers::utf8NamesWithoutAnnouncement() {
+    const QString name = QString::fromUtf8("Ö3 Märchen.txt");
+    QTemporaryDir root;
+    QVERIFY(TPeerServer::MakeReceiverTree(root.path()));
+    const QByteArray text = "Es war einmal.\n";
+    {
+        QFile file(root.path() + "/media/hdd/movie/" + name);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    }
+    TPeerServer server(pkVsftpd, {.Root = root.path(), .AnnounceUtf8 = false});
+    QVERIFY2(server.IsRunning(), qPrintable(server.ErrorString()));
+    TFtpClient client;
+    client.SetTransferType(ftBinary);
+    Open(client, server);
+    QVERIFY(!IsFeatureAnnounced(client.FeatureLines(), "UTF8"));
+    QVERIFY(client.UsingUtf8());
+
+    client.ListDirectory(nullptr, "/media/hdd/movie");
+    QStringList names;
+    for (const auto& item : client.ListingItems())
+        names << item->ItemName;
+    QVERIFY2(names.contains(name), qPrintable(names.join(',')));
+    QCOMPARE(client.RemoteFileSize("/media/hdd/movie/" + name), text.size());
+
+    const QString copy = QString::fromUtf8("/tmp/Übertragung für Jörg.ts");
+    const QString local = m_local.filePath("upload.ts");
+    {
+        QFile file(local);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    }
+    client.UploadFile(local, copy);
+    QCOMPARE(ReadFile(root.path() + copy), text); // stored under its UTF-8 bytes
+    client.DeleteRemoteFile(copy);
+    QVERIFY(!QFile::exists(root.path() + copy));
+    client.CloseSession();
 }
 
 QTEST_GUILESS_MAIN(TestFtpPeers)

@@ -163,25 +163,49 @@ void TestFtpSession::openVariants_data() {
                              "230 in\r\n",
                              "211-Features:\r\n CLNT\r\n SITE CHMOD;ZONE\r\n211 End\r\n",
                              "200 noted\r\n",
+                             "501 Option not understood.\r\n",
                              "200 ok\r\n",
                              "215 UNIX\r\n",
                              "210 UTC-120\r\n",
                              "200 ok\r\n"}
         << "clnt zone=-120"
-        << QByteArray("USER user\r\nPASS secret\r\nFEAT\r\nCLNT vexo 1.0 linux\r\nTYPE A\r\n"
-                      "SYST\r\nSITE ZONE\r\nTYPE A\r\nQUIT\r\n")
+        << QByteArray("USER user\r\nPASS secret\r\nFEAT\r\nCLNT vexo 1.0 linux\r\n"
+                      "OPTS UTF8 ON\r\nTYPE A\r\nSYST\r\nSITE ZONE\r\nTYPE A\r\nQUIT\r\n")
         << 0;
     QTest::newRow("machine listings: no SITE ZONE")
-        << QList<QByteArray>{"220 hi\r\n", "331 p\r\n",
-                             "230 in\r\n", "211-Features:\r\n MLSD\r\n SITE ZONE\r\n211 End\r\n",
-                             "200 ok\r\n", "215 UNIX\r\n",
-                             "200 ok\r\n"}
+        << QList<QByteArray>{"220 hi\r\n",   "331 p\r\n",
+                             "230 in\r\n",   "211-Features:\r\n MLSD\r\n SITE ZONE\r\n211 End\r\n",
+                             "501 no\r\n",   "200 ok\r\n",
+                             "215 UNIX\r\n", "200 ok\r\n"}
         << "mlsd"
-        << "USER user\r\nPASS secret\r\nFEAT\r\n" + tail + "QUIT\r\n"
+        << "USER user\r\nPASS secret\r\nFEAT\r\nOPTS UTF8 ON\r\n" + tail + "QUIT\r\n"
+        << 0;
+    // vsftpd without "utf8_filesystem", as receivers run it: no UTF8 in FEAT, yet the option
+    // is taken with 200. Only the one form is tried; a refusal keeps the 8-bit form.
+    QTest::newRow("UTF8 not announced, option taken: UTF-8")
+        << QList<QByteArray>{"220 hi\r\n",
+                             "331 p\r\n",
+                             "230 in\r\n",
+                             "211-Features:\r\n EPSV\r\n SIZE\r\n211 End\r\n",
+                             "200 Always in UTF8 mode.\r\n",
+                             "200 ok\r\n",
+                             "215 UNIX\r\n",
+                             "200 ok\r\n"}
+        << "utf8"
+        << "USER user\r\nPASS secret\r\nFEAT\r\nOPTS UTF8 ON\r\n" + tail + "QUIT\r\n"
+        << 0;
+    QTest::newRow("UTF8 not announced, option refused: 8-bit")
+        << QList<QByteArray>{"220 hi\r\n",   "331 p\r\n",
+                             "230 in\r\n",   "211-Features:\r\n SIZE\r\n211 End\r\n",
+                             "501 no\r\n",   "200 ok\r\n",
+                             "215 UNIX\r\n", "200 ok\r\n"}
+        << "features"
+        << "USER user\r\nPASS secret\r\nFEAT\r\nOPTS UTF8 ON\r\n" + tail + "QUIT\r\n"
         << 0;
     QTest::newRow("without automatic login: SYST, then FEAT")
-        << QList<QByteArray>{"220 hi\r\n", "215 UNIX\r\n", "211-Features:\r\n SIZE\r\n211 End\r\n"}
-        << "nologin features" << QByteArray("SYST\r\nFEAT\r\nQUIT\r\n") << 0;
+        << QList<QByteArray>{"220 hi\r\n", "215 UNIX\r\n", "211-Features:\r\n SIZE\r\n211 End\r\n",
+                             "501 no\r\n"}
+        << "nologin features" << QByteArray("SYST\r\nFEAT\r\nOPTS UTF8 ON\r\nQUIT\r\n") << 0;
     QTest::newRow("without automatic login or features: SYST alone")
         << QList<QByteArray>{"220 hi\r\n", "215 UNIX\r\n"} << "nologin nofeat"
         << QByteArray("SYST\r\nQUIT\r\n") << 0;

@@ -42,6 +42,26 @@ TFtpScript& PassiveRetr(TFtpScript& script, const QByteArray& bytes) {
         .Send("226 Transfer complete.\r\n");
 }
 
+// "127,0,0,1,p1,p2" of a loopback port where nothing listens: a data connection to it is
+// refused.
+QByteArray ClosedPortPasv() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return "127,0,0,1," + QByteArray::number(port / 256) + ',' + QByteArray::number(port % 256);
+}
+
+// What an operation raised: the message, or "ok".
+template <class Operation> QString Outcome(Operation operation) {
+    try {
+        operation();
+        return QStringLiteral("ok");
+    } catch (const ENetException& error) {
+        return error.message();
+    }
+}
+
 QStringList WorkOf(const QList<qint64>& totals, TWorkMode mode, qint64 max) {
     QStringList events{QStringLiteral("begin %1 %2").arg(int(mode)).arg(max)};
     for (const qint64 total : totals)
@@ -71,6 +91,8 @@ private slots:
     void uploadFailures();
     void uploadNames_data();
     void uploadNames();
+    void noReplyTakenForAnother_data();
+    void noReplyTakenForAnother();
     void pasvWithoutParentheses();
     void closingReplyAlreadyBuffered();
     void activeMode();
@@ -404,6 +426,69 @@ void TestFtpTransfer::uploadNames() {
     QVERIFY_THROWS_EXCEPTION(EFtpUploadFileNameEmpty, client.UploadStream(empty, QString()));
 }
 
+void TestFtpTransfer::noReplyTakenForAnother_data() {
+    QTest::addColumn<QByteArray>("command");  // STOR, or RETR
+    QTest::addColumn<QByteArray>("answer");   // the server's reply to it; empty: none in time
+    QTest::addColumn<QString>("raised");      // what the transfer raises
+    QTest::addColumn<QString>("nextCommand"); // how the NOOP after it ends
+    const QString refused = QStringLiteral("Socket Error # 10061\r\nConnection refused.");
+    QTest::newRow("STOR, data connection refused, 425 at once")
+        << QByteArray("STOR") << QByteArray("425 Can't open data connection.\r\n") << refused
+        << "NOOP ok.";
+    QTest::newRow("STOR, data connection refused, 150 then 426")
+        << QByteArray("STOR")
+        << QByteArray("150 Ok to send data.\r\n426 Connection closed; transfer aborted.\r\n")
+        << refused << "NOOP ok.";
+    QTest::newRow("STOR, data connection refused, no reply in time: session closed")
+        << QByteArray("STOR") << QByteArray() << refused << "Connection Closed Gracefully.";
+    QTest::newRow("RETR, preliminary reply not in time: session closed")
+        << QByteArray("RETR") << QByteArray() << "Read timed out."
+        << "Connection Closed Gracefully.";
+}
+
+// A transfer whose data connection failed after its command went out still gets that
+// command's replies read (or its session closed), so the next command reads its own reply.
+// Replies that come too late are only ever written to a session that is still open.
+void TestFtpTransfer::noReplyTakenForAnother() {
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, raised);
+    QFETCH(QString, nextCommand);
+    const bool store = command == "STOR";
+    TFtpScript script;
+    PlainOpen(script);
+    if (store)
+        script.Reply("227 Entering Passive Mode (" + ClosedPortPasv() + ").\r\n").Expect();
+    else
+        script.PassiveListen().Reply("227 Entering Passive Mode ({PASV}).\r\n").Expect();
+    if (answer.isEmpty()) // late: written once the next command has come
+        script.Reply("425 late reply\r\n200 NOOP ok.\r\n");
+    else
+        script.Send(answer).Reply("200 NOOP ok.\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    if (answer.isEmpty())
+        client.ReadTimeout = 300;
+    QBuffer data;
+    data.open(QIODevice::ReadWrite);
+    data.write(store ? "upload" : "");
+    data.seek(0);
+    QCOMPARE(Outcome([&] {
+                 if (store)
+                     client.UploadStream(data, "up.bin");
+                 else
+                     client.DownloadToStream("down.bin", data);
+             }),
+             raised);
+    const QString next = Outcome([&] { client.SendNoop(); });
+    QCOMPARE(next == "ok" ? client.LastReply().Text().value(0) : next, nextCommand);
+    client.CloseSession();
+    server.Finish();
+    QVERIFY(server.Transcript().contains(command + (store ? " up.bin\r\n" : " down.bin\r\n")));
+}
+
 void TestFtpTransfer::pasvWithoutParentheses() {
     TFtpScript script;
     PlainOpen(script)
@@ -546,6 +631,7 @@ void TestFtpTransfer::extendedPassive() {
         .Reply("331 p\r\n")
         .Reply("230 in\r\n")
         .Reply("211-Features:\r\n" + features + "211 End\r\n")
+        .Reply("501 Option not understood.\r\n")
         .Reply("200 ok\r\n")
         .Reply("215 UNIX\r\n")
         .Reply("200 ok\r\n")
@@ -579,8 +665,8 @@ void TestFtpTransfer::extendedPassive() {
     client.CloseSession();
     QVERIFY(server.Finish());
     QCOMPARE(server.Transcript(),
-             "USER user\r\nPASS secret\r\nFEAT\r\nTYPE A\r\nSYST\r\nTYPE A\r\n" + sent +
-                 "QUIT\r\n");
+             "USER user\r\nPASS secret\r\nFEAT\r\nOPTS UTF8 ON\r\nTYPE A\r\nSYST\r\nTYPE A\r\n" +
+                 sent + "QUIT\r\n");
 }
 
 void TestFtpTransfer::activeExtended_data() {
@@ -596,6 +682,7 @@ void TestFtpTransfer::activeExtended() {
         .Reply("331 p\r\n")
         .Reply("230 in\r\n")
         .Reply("211-Features:\r\n EPRT\r\n EPSV\r\n211 End\r\n")
+        .Reply("501 Option not understood.\r\n")
         .Reply("200 ok\r\n")
         .Reply("215 UNIX\r\n")
         .Reply("200 ok\r\n")
@@ -844,6 +931,7 @@ void TestFtpTransfer::machineListingWhenAnnounced() {
         .Reply("331 p\r\n")
         .Reply("230 in\r\n")
         .Reply("211-Features:\r\n MLST type*;size*;modify*;\r\n MLSD\r\n211 End\r\n")
+        .Reply("501 Option not understood.\r\n")
         .Reply("200 ok\r\n")
         .Reply("215 UNIX\r\n")
         .Reply("200 ok\r\n")
@@ -866,7 +954,7 @@ void TestFtpTransfer::machineListingWhenAnnounced() {
     client.CloseSession();
     QVERIFY(server.Finish());
     QCOMPARE(server.Transcript(),
-             QByteArray("USER user\r\nPASS secret\r\nFEAT\r\nTYPE A\r\nSYST\r\n"
+             QByteArray("USER user\r\nPASS secret\r\nFEAT\r\nOPTS UTF8 ON\r\nTYPE A\r\nSYST\r\n"
                         "TYPE A\r\nPASV\r\nMLSD /media\r\nQUIT\r\n"));
 }
 

@@ -1,5 +1,6 @@
 // rxftp from the outside: its commands against a real server, its output and exit status.
 
+#include "ScriptedFtpServer.h"
 #include "support/PeerServer.h"
 
 #include <QFile>
@@ -44,6 +45,8 @@ private slots:
     void activeModeFlag();
     void failuresExitNonZero_data();
     void failuresExitNonZero();
+    void putNobodyReads_data();
+    void putNobodyReads();
 
 private:
     void AddPeerRows();
@@ -154,6 +157,49 @@ void TestRxftp::failuresExitNonZero() {
     const TRun run = Rxftp(*m_server, args, password);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(error), qPrintable(run.err));
+}
+
+void TestRxftp::putNobodyReads_data() {
+    QTest::addColumn<bool>("controlClosed"); // the server also closes the control connection
+    QTest::newRow("server closes its control connection") << true;
+    QTest::newRow("server keeps its control connection open") << false;
+}
+
+// A server that takes the data connection of an upload and never reads it: rxftp gives up
+// once nothing moved for --timeout, also when the control connection is gone, and says why.
+void TestRxftp::putNobodyReads() {
+    QFETCH(bool, controlClosed);
+    const QString local = m_local.filePath("stalled.ts");
+    QFile file(local);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(32 * 1024 * 1024, '\x47')); // more than both socket buffers hold
+    file.close();
+    TFtpScript script;
+    script.Send("220 ready\r\n");
+    for (const char* reply :
+         {"331 Password required\r\n", "230 Logged in\r\n", "500 FEAT not understood\r\n",
+          "200 Type set\r\n", "215 UNIX Type: L8\r\n", "200 Type set\r\n"})
+        script.Reply(reply);
+    script.PassiveListen()
+        .Reply("227 Entering Passive Mode ({PASV}).\r\n")
+        .Expect() // STOR
+        .DataAccept()
+        .Send("150 Ok to send data.\r\n");
+    if (controlClosed)
+        script.CloseControl();
+    script.WaitRelease();
+    TScriptedFtpServer server(script);
+    QProcess process;
+    process.start(QStringLiteral(VEXO_RXFTP_PATH),
+                  {"--timeout", "300", QStringLiteral("127.0.0.1:%1").arg(server.Port()), "put",
+                   local, "/media/hdd/movie/stalled.ts"});
+    const bool ended = process.waitForFinished(30000);
+    server.Release();
+    QVERIFY(ended);
+    QCOMPARE(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains("Connection timed out."), qPrintable(err));
+    QVERIFY(server.Finish());
 }
 
 QTEST_GUILESS_MAIN(TestRxftp)

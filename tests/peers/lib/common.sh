@@ -42,15 +42,15 @@ s.close()
 PY
 }
 
-# wait_for_banner PORT PID [SECONDS]: succeeds once a connection to 127.0.0.1:PORT gets its
-# first bytes; fails when PID has exited or the time is up.
+# wait_for_banner PORT PID [SECONDS] [ADDRESS]: succeeds once a connection to ADDRESS:PORT
+# (default 127.0.0.1) gets its first bytes; fails when PID has exited or the time is up.
 wait_for_banner() {
-    local port=$1 pid=$2 limit=${3:-10} i
+    local port=$1 pid=$2 limit=${3:-10} address=${4:-127.0.0.1} i
     for ((i = 0; i < limit * 10; i++)); do
         kill -0 "$pid" 2>/dev/null || return 1
-        if timeout 2 "$PEER_PYTHON" - "$port" 2>/dev/null <<'PY'; then
+        if timeout 2 "$PEER_PYTHON" - "$port" "$address" 2>/dev/null <<'PY'; then
 import socket, sys
-s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=1.5)
+s = socket.create_connection((sys.argv[2], int(sys.argv[1])), timeout=1.5)
 sys.exit(0 if s.recv(1) else 1)
 PY
             return 0

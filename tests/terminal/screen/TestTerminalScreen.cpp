@@ -2,6 +2,7 @@
 #include "terminal/screen/TerminalCharsets.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -22,6 +23,39 @@ void CheckAttributes(const TScreen& screen, const QString& spec) {
     }
 }
 
+// Runs a script on the screen: "|" is CR LF, "{back=N}" and "{rows=N}" resize the store,
+// everything else is fed as it stands.
+void RunScript(TScreen& screen, const QString& script) {
+    QString text = script;
+    text.replace('|', "\r\n");
+    static const QRegularExpression resize("\\{(back|rows)=(\\d+)\\}");
+    qsizetype at = 0;
+    for (const QRegularExpressionMatch& match : resize.globalMatch(text)) {
+        screen.WriteStr(text.mid(at, match.capturedStart() - at).toStdString());
+        if (match.captured(1) == "back")
+            screen.SetBackRowCount(match.captured(2).toInt());
+        else
+            screen.SetRowCount(match.captured(2).toInt());
+        at = match.capturedEnd();
+    }
+    screen.WriteStr(text.mid(at).toStdString());
+}
+
+// The history rows in use, oldest first.
+QStringList HistoryRows(const TScreen& screen) {
+    QStringList rows;
+    for (int row = screen.BackEndRow(); row < 0; ++row)
+        rows << RowString(screen, row);
+    return rows;
+}
+
+QStringList ScreenRows(const TScreen& screen) {
+    QStringList rows;
+    for (int row = 0; row < screen.Rows(); ++row)
+        rows << RowString(screen, row);
+    return rows;
+}
+
 QByteArray Lines(const QByteArray& names) {
     QByteArray out;
     for (qsizetype i = 0; i < names.size(); ++i)
@@ -40,6 +74,8 @@ private slots:
     void history_data();
     void history();
     void copyBackOnClear();
+    void historyRing_data();
+    void historyRing();
     void changedArea_data();
     void changedArea();
     void scrollRegion_data();
@@ -229,6 +265,52 @@ void TestTerminalScreen::copyBackOnClear() {
     screen->WriteStr("\x1b[2J");
     QCOMPARE(screen->BackEndRow(), -9);
     QCOMPARE(RowString(*screen, -9), QString("four"));
+}
+
+void TestTerminalScreen::historyRing_data() {
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("history"); // oldest first
+    QTest::addColumn<QStringList>("rows");
+
+    // Five back rows keep four lines: the store comes round several times.
+    QTest::newRow("wrap-around") << "rows=3 back=5"
+                                 << "a|b|c|d|e|f|g|h|i|j|k" << QStringList{"e", "f", "g", "h"}
+                                 << QStringList{"i", "j", "k"};
+    QTest::newRow("shrink keeps the newest")
+        << "rows=3 back=5"
+        << "a|b|c|d|e|f|g|h|i|j|k{back=3}" << QStringList{"g", "h"} << QStringList{"i", "j", "k"};
+    QTest::newRow("grow keeps the order")
+        << "rows=3 back=3"
+        << "a|b|c|d|e|f|g|h|i|j|k{back=6}|l|m|n" << QStringList{"g", "h", "i", "j", "k"}
+        << QStringList{"l", "m", "n"};
+    QTest::newRow("clear copies the screen")
+        << "rows=3 back=8 copyback"
+        << "a|b|c|d|e\x1b[2J|f" << QStringList{"a", "b", "c", "d", "e"} << QStringList{"", "f", ""};
+    QTest::newRow("clear past the end")
+        << "rows=3 back=5 copyback"
+        << "a|b|c|d|e\x1b[2J" << QStringList{"b", "c", "d", "e"} << QStringList{"", "", ""};
+    QTest::newRow("clear then scroll")
+        << "rows=3 back=5 copyback"
+        << "a|b|c|d|e|f|g\x1b[2J\x1b[3;1Hx|y|z" << QStringList{"f", "g", "", ""}
+        << QStringList{"x", "y", "z"};
+    // History and screen shift as one sequence of lines: with fewer rows the top screen
+    // line enters the history, with more rows the newest history lines come onto the screen.
+    QTest::newRow("fewer rows") << "rows=3 back=5"
+                                << "a|b|c|d|e|f|g{rows=2}\x1b[2;1H|h"
+                                << QStringList{"c", "d", "e", "f"} << QStringList{"g", "h"};
+    QTest::newRow("more rows") << "rows=3 back=5"
+                               << "a|b|c|d|e|f|g{rows=4}" << QStringList{"", "a", "b", "c"}
+                               << QStringList{"d", "e", "f", "g"};
+}
+
+void TestTerminalScreen::historyRing() {
+    QFETCH(QString, config);
+    QFETCH(QString, script);
+    auto screen = MakeScreen(config);
+    RunScript(*screen, script);
+    QTEST(HistoryRows(*screen), "history");
+    QTEST(ScreenRows(*screen), "rows");
 }
 
 void TestTerminalScreen::changedArea_data() {

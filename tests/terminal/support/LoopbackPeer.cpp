@@ -3,8 +3,11 @@
 #include <QTest>
 #include <sys/socket.h>
 
-TLoopbackPeer::TLoopbackPeer() {
-    m_server.listen(QHostAddress::LocalHost, 0);
+TLoopbackPeer::TLoopbackPeer()
+    : TLoopbackPeer(QHostAddress(QHostAddress::LocalHost), 0) {}
+
+TLoopbackPeer::TLoopbackPeer(const QHostAddress& address, quint16 port) {
+    m_server.listen(address, port);
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         m_client = m_server.nextPendingConnection();
         connect(m_client, &QTcpSocket::readyRead, this, [this] {

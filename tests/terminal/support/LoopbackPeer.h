@@ -13,6 +13,8 @@ class TLoopbackPeer : public QObject {
     Q_OBJECT
 public:
     TLoopbackPeer();
+    // Listens on another loopback address or a fixed port (a client that always dials 23).
+    TLoopbackPeer(const QHostAddress& address, quint16 port);
 
     bool IsListening() const { return m_server.isListening(); }
     quint16 Port() const { return m_server.serverPort(); }

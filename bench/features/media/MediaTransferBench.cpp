@@ -1,0 +1,89 @@
+// One recording through the media panel as a user moves it: the window offscreen with every
+// panel, Connect to the server, "USB HDD" chosen, the file selected, and the download or
+// upload handler run with its real progress handler. Prints the handler's wall-clock seconds.
+//
+//   bench_media_transfer get|put HOST PORT USER PASSWORD NAME LOCAL_FOLDER
+// The remote file is /media/hdd/movie/NAME; the local one LOCAL_FOLDER/NAME.
+
+#include "app/Form1.h"
+#include "app/MusicPlayer.h"
+#include "app/platform/ScriptedDialogs.h"
+#include "app/platform/ShellLauncher.h"
+#include "features/Features.h"
+#include "features/LocalBrowser.h"
+#include "features/MediaPanel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+class TSilentMusic : public TMusicPlayer {
+public:
+    void Start(const unsigned char*, std::size_t, int) override {}
+    void Stop() override {}
+};
+
+void Select(QListWidget* list, const QString& name) {
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    if (found.isEmpty())
+        return;
+    list->setCurrentItem(found.first());
+    found.first()->setSelected(true);
+}
+
+int Fail(const QString& text) {
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 8)
+        return Fail("usage: bench_media_transfer get|put HOST PORT USER PASSWORD NAME FOLDER");
+    const bool download = args[1] == "get";
+    const QString name = args[6];
+
+    QTemporaryDir programFolder;
+    QFile settings(programFolder.filePath("VEXO.ini"));
+    if (!settings.open(QIODevice::WriteOnly) ||
+        settings.write(QString("%1\r\n%2\r\n%3\r\n%4\r\n23\r\n80\r\n")
+                           .arg(args[2], args[4], args[5], args[3])
+                           .toUtf8()) < 0)
+        return Fail("cannot write the settings file");
+    settings.close();
+
+    TScriptedDialogs dialogs;
+    TRecordingShellLauncher shell;
+    TSilentMusic music;
+    TForm1 form({dialogs, shell, music, programFolder.path()}, InstallFeatures);
+    form.Button12Click();
+    auto* panel = form.findChild<TMediaPanel*>();
+    form.Control<QPushButton>("Button4")->click();
+    panel->LocalFiles().SetFolder(args[7]);
+    auto* devices = form.Control<QComboBox>("ComboBox1");
+    devices->setCurrentIndex(1);
+    emit devices->activated(1);
+    Select(form.Control<QListWidget>(download ? "ListBox5" : "FileListBox1"), name);
+
+    QElapsedTimer clock;
+    clock.start();
+    if (download)
+        panel->Button11Click();
+    else
+        panel->Button10Click();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    if (!dialogs.Records().isEmpty())
+        return Fail(dialogs.Records().first().text);
+    std::printf("%.3f\n", seconds);
+    return 0;
+}

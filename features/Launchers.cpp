@@ -1,0 +1,88 @@
+#include "features/Launchers.h"
+
+#include "app/Branding.h"
+#include "app/FieldCheck.h"
+#include "app/Form1.h"
+#include "app/platform/ShellLauncher.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+#ifdef Q_OS_WIN
+const QString kClientFile = QStringLiteral("filezilla.exe");
+#else
+const QString kClientFile = QStringLiteral("filezilla");
+#endif
+
+QString Encoded(const QString& part) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(part));
+}
+
+} // namespace
+
+QString FtpClientAddress(const QString& user, const QString& password, const QString& host,
+                         const QString& port) {
+    return QStringLiteral("ftp://") + Encoded(user) + u':' + Encoded(password) + u'@' + host +
+           u':' + port;
+}
+
+QString FindFtpClientProgram(const QString& programFolder) {
+    const QFileInfo shipped(programFolder + QStringLiteral("FileZilla/") + kClientFile);
+    if (shipped.isFile() && shipped.isExecutable())
+        return shipped.filePath();
+    return QStandardPaths::findExecutable(QStringLiteral("filezilla"));
+}
+
+TLaunchers::TLaunchers(TForm1& form)
+    : QObject(&form)
+    , m_form(form) {
+    form.OnClick(form.Control<QPushButton>(QStringLiteral("Button2")), [this] { Button2Click(); });
+    form.OnClick(form.Control<QPushButton>(QStringLiteral("Button15")),
+                 [this] { Button15Click(); });
+    form.OnClick(form.Control<QPushButton>(QStringLiteral("Button28")),
+                 [this] { Button28Click(); });
+}
+
+// The client gets the address as its one argument; without a client the desktop's handler
+// for ftp:// addresses gets it. What was started is not looked at.
+void TLaunchers::Button2Click() {
+    if (!m_form.CheckConnectionFields())
+        return;
+    const QString address = FtpClientAddress(
+        m_form.Control<QLineEdit>(QStringLiteral("Edit2"))->text(),
+        m_form.Control<QLineEdit>(QStringLiteral("Edit3"))->text(),
+        m_form.Control<QLineEdit>(QStringLiteral("Edit1"))->text(), m_form.SavedFtpPort());
+    const QString program = FindFtpClientProgram(m_form.ProgramFolder());
+    if (!program.isEmpty())
+        m_form.Shell().StartDetached(program, {address});
+    else
+        m_form.Shell().OpenUrl(QUrl(address, QUrl::StrictMode));
+    m_form.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
+}
+
+// Its own tests, in this order; the first that fails is logged and ends the handler. The
+// user name is not tested here.
+void TLaunchers::Button15Click() {
+    const QString ip = m_form.Control<QLineEdit>(QStringLiteral("Edit1"))->text();
+    const QString port = m_form.Control<QLineEdit>(QStringLiteral("Edit4"))->text();
+    if (ip.isEmpty())
+        return m_form.Log(QStringLiteral("IP Address field is empty"));
+    if (!FieldCheck::IsDottedIPv4(ip))
+        return m_form.Log(QStringLiteral("IP Address is incorrect"));
+    if (port.isEmpty())
+        return m_form.Log(QStringLiteral("WebControl Port Number is empty"));
+    if (port.size() < 2)
+        return m_form.Log(QStringLiteral("WebControl Port Number has to be at least 2 digits"));
+    m_form.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
+    m_form.Shell().OpenUrl(
+        QUrl(QStringLiteral("http://") + ip + u':' + m_form.SavedWebControlPort()));
+}
+
+void TLaunchers::Button28Click() {
+    m_form.Shell().OpenUrl(QUrl(Branding::WebSiteAddress()));
+}

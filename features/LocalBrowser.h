@@ -1,0 +1,55 @@
+#pragma once
+
+// The local half of a transfer panel: a drive chooser (the places of LocalRoots), the folder
+// tree of the chosen place, and the plain files of the chosen folder that match a mask,
+// sorted by name. Choosing a place shows its tree and its files; choosing a folder in the
+// tree points the file list at it.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QComboBox;
+class QFileSystemModel;
+class QListWidget;
+class QModelIndex;
+class QTreeView;
+
+class TLocalBrowser : public QObject {
+public:
+    TLocalBrowser(QComboBox* drives, QTreeView* folders, QListWidget* files,
+                  const QString& maskText, QObject* parent);
+
+    // The folder the file list shows, with "/" separators and no trailing one.
+    const QString& Folder() const { return m_folder; }
+    // The same folder as a prefix for local file names: native separators, one at the end.
+    QString FolderPrefix() const;
+    // Shows the folder: its place in the chooser, the tree opened at it, its files.
+    void SetFolder(const QString& folder);
+
+    // Reads the file list again from the folder.
+    void RereadFiles();
+    // The names of the file list, all or the selected ones, in list order.
+    QStringList Names() const;
+    QStringList SelectedNames() const;
+    // The focused item is a selected file.
+    bool HasCurrentFile() const;
+
+    // Runs after the file list changed its contents or its current item.
+    std::function<void()> OnFilesChanged;
+
+private:
+    void DriveChanged(int index);                // the chooser's choice
+    void FolderChosen(const QModelIndex& index); // the tree's current folder
+    void ShowRoot(const QString& root);
+    void PointFilesAt(const QString& folder);
+    void FilesChanged() const;
+
+    QComboBox* m_drives;
+    QTreeView* m_folders;
+    QListWidget* m_files;
+    QFileSystemModel* m_model;
+    QStringList m_masks;
+    QString m_folder;
+};

@@ -1,0 +1,155 @@
+// The media panel's uploads and downloads on FTP3, several selected files in list order.
+
+#include "app/Form1.h"
+#include "features/LocalBrowser.h"
+#include "features/MediaPanel.h"
+#include "ftp/client/FtpClient.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace {
+
+using enum TKeepAliveMode;
+
+// A remote name that would leave the local folder, or name it, is not written there.
+bool IsSafeLocalName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+} // namespace
+
+// Besides the Control Panel a transfer locks the panel's buttons, the device list and the
+// local browser; a download also the remote list it works through.
+TFeatureControls TMediaPanel::TransferControls(bool download) const {
+    TFeatureControls controls;
+    for (const char* name : {"Button10", "Button11", "Button13", "Button14", "ComboBox1",
+                             "DriveComboBox1", "DirectoryListBox1", "FileListBox1"})
+        controls.ownButtons << m_form.Control<QWidget>(QString::fromLatin1(name));
+    if (download)
+        controls.ownButtons << m_remote;
+    controls.statusLabel = m_status;
+    return controls;
+}
+
+// A device whose folder FTP3 cannot enter gets its message and no transfer. The session
+// then is idle again, so the keep-alive goes back to all of them.
+bool TMediaPanel::EnterDeviceOnFtp3(const TMediaDevice& device) {
+    m_form.SetKeepAliveMode(kamFtp3Busy);
+    try {
+        m_form.FTP3().ChangeDirectory(device.folder);
+    } catch (...) {
+        m_form.Dialogs().ShowInformation(device.mountMessage);
+        m_form.SetKeepAliveMode(kamAllIdle);
+        return false;
+    }
+    return true;
+}
+
+void TMediaPanel::Button10Click() {
+    if (m_folderBox->count() == 0) {
+        m_form.Dialogs().ShowInformation(
+            QStringLiteral("Select PVR Device from the drop down box"));
+        return;
+    }
+    if (!m_local->HasCurrentFile()) {
+        m_form.Dialogs().ShowInformation(QStringLiteral("Select a media file to upload"));
+        return;
+    }
+    const std::optional<TMediaDevice> device = Device();
+    if (device && EnterDeviceOnFtp3(*device))
+        Upload(*device);
+}
+
+void TMediaPanel::Upload(const TMediaDevice& device) {
+    const TFeatureRun run(m_form, TransferControls(false));
+    run.Run([&] {
+        run.Lock(kamFtp3Busy);
+        TForm1::ProcessMessages();
+        const QString localFolder = m_local->FolderPrefix();
+        const QString remoteFolder = device.folder + QLatin1Char('/');
+        for (const QString& name : m_local->SelectedNames())
+            UploadOne(name, localFolder, remoteFolder);
+        run.Release();
+        TForm1::ProcessMessages();
+    });
+}
+
+void TMediaPanel::UploadOne(const QString& name, const QString& localFolder,
+                            const QString& remoteFolder) {
+    m_transferTotal = QFileInfo(localFolder + name).size(); // 0 when it is gone
+    SetStatus(QStringLiteral("Please Wait Uploading ") + name + QStringLiteral(" to ") +
+              remoteFolder);
+    TForm1::ProcessMessages();
+    TFtpClient& ftp3 = m_form.FTP3();
+    ftp3.ChangeDirectory(QStringLiteral("/"));
+    ftp3.ChangeDirectory(remoteFolder);
+    ftp3.ListDirectory();
+    ftp3.UploadFile(localFolder + name, remoteFolder + name, false);
+    m_form.Log(remoteFolder + name + QStringLiteral(" upload complete"));
+    // The remote list shows the new file at once.
+    m_form.SetKeepAliveMode(kamFtp2Busy);
+    m_form.FTP2().ChangeDirectory(remoteFolder);
+    RefreshRemoteList(kamFtp3Busy);
+}
+
+void TMediaPanel::Button11Click() {
+    if (m_folderBox->count() == 0) {
+        m_form.Dialogs().ShowInformation(
+            QStringLiteral("Select PVR Device from the drop down box"));
+        return;
+    }
+    if (SelectedRemoteNames().isEmpty()) {
+        m_form.Dialogs().ShowInformation(QStringLiteral("Select a remote file to download"));
+        return;
+    }
+    const std::optional<TMediaDevice> device = Device();
+    if (!device) {
+        m_form.SetKeepAliveMode(kamAllIdle);
+        return;
+    }
+    if (EnterDeviceOnFtp3(*device))
+        Download(*device);
+}
+
+void TMediaPanel::Download(const TMediaDevice& device) {
+    const TFeatureRun run(m_form, TransferControls(true));
+    run.Run([&] {
+        run.Lock(kamFtp3Busy);
+        TForm1::ProcessMessages();
+        const QString localFolder = m_local->FolderPrefix();
+        const QString remoteFolder = device.folder + QLatin1Char('/');
+        for (const QString& name : SelectedRemoteNames())
+            DownloadOne(name, localFolder, remoteFolder);
+        m_local->RereadFiles();
+        run.Release();
+    });
+}
+
+// The client writes a temporary file beside the target and renames it over the target only
+// once the transfer is complete, so a failed download keeps the local copy it would replace.
+void TMediaPanel::DownloadOne(const QString& name, const QString& localFolder,
+                              const QString& remoteFolder) {
+    if (!IsSafeLocalName(name)) {
+        m_form.Log(name + QStringLiteral(" skipped: not a valid local file name"));
+        return;
+    }
+    SetStatus(QStringLiteral("Please Wait Downloading ") + name + QStringLiteral(" to ") +
+              localFolder);
+    TForm1::ProcessMessages();
+    TFtpClient& ftp3 = m_form.FTP3();
+    TFtpClient& ftp2 = m_form.FTP2();
+    m_transferTotal = ftp3.RemoteFileSize(remoteFolder + name);
+    ftp3.ChangeDirectory(QStringLiteral("/"));
+    ftp3.ChangeDirectory(remoteFolder);
+    ftp2.ChangeDirectory(remoteFolder);
+    ftp2.ListDirectory();
+    ftp3.ListDirectory();
+    ftp3.DownloadFile(remoteFolder + name, localFolder + name, true, false);
+    m_form.Log(localFolder + name + QStringLiteral(" download complete"));
+    SetStatus(QString());
+}

@@ -1,0 +1,166 @@
+// The window against a receiver that does not answer: a connect nobody answers, and a real
+// FTP server (pyftpdlib on 127.0.0.1) frozen in the middle of the run, as a crashed receiver
+// or one whose disk hangs. Every wait ends with a message and the window stays usable. The
+// sessions' limits are shortened here as stand-ins for the form's 10 s and 60 s; what is
+// checked is how each wait ends.
+
+#include "AppFixture.h"
+#include "app/FeatureRun.h"
+#include "app/platform/PeriodicTimer.h"
+#include "ftp/client/FtpClient.h"
+#include "support/PeerServer.h"
+#include "support/SilentPort.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+#include <csignal>
+#include <sys/types.h>
+
+using TKind = TScriptedDialogs::TKind;
+
+namespace {
+
+// Short stand-ins for the form's limits: long enough for a loaded machine's answers, short
+// enough for a test that waits them out.
+constexpr int kTestConnectLimitMs = 300;
+constexpr int kTestSilenceLimitMs = 1500;
+
+QStringList Lines(const QListWidget* list) {
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+// Stops a server process where it stands (it still accepts connections, it answers nothing)
+// and lets it run on when the scope ends.
+class TFrozenProcess {
+public:
+    explicit TFrozenProcess(qint64 pid)
+        : m_pid(static_cast<pid_t>(pid)) {
+        ::kill(m_pid, SIGSTOP);
+    }
+    ~TFrozenProcess() { ::kill(m_pid, SIGCONT); }
+    TFrozenProcess(const TFrozenProcess&) = delete;
+    TFrozenProcess& operator=(const TFrozenProcess&) = delete;
+
+private:
+    pid_t m_pid;
+};
+
+} // namespace
+
+class TestTimeLimits : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        m_app.reset();
+        m_peer.reset();
+    }
+
+    // Nothing answers the connect: "Unable to connect to IP", and the fields stay open for
+    // another try.
+    void connectNobodyAnswers() {
+        TSilentPort silent;
+        QVERIFY(silent.IsReady());
+        OpenFor(silent.Port());
+        m_app->Control<QPushButton>("Button12")->click();
+        ExpectUnconnected();
+    }
+
+    // The receiver accepts the connection and never greets.
+    void receiverSilentAtConnect() {
+        StartPeer();
+        OpenFor(m_peer->Port());
+        TFrozenProcess frozen(m_peer->Pid());
+        m_app->Control<QPushButton>("Button12")->click();
+        ExpectUnconnected();
+    }
+
+    // A keep-alive NOOP the receiver never answers: the error box, and the session is closed
+    // so that a late reply is never taken for a later command's.
+    void receiverSilentAtKeepAlive() {
+        TForm1& form = Connected();
+        QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+        auto* timer = form.findChild<TPeriodicTimer*>("Timer");
+        {
+            TFrozenProcess frozen(m_peer->Pid());
+            timer->Fire();
+        }
+        QCOMPARE(m_app->dialogs.Texts(TKind::Error), QStringList{"Read timed out."});
+        QVERIFY(!form.FTP().Connected());
+        QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+        timer->Fire();
+        QCOMPARE(m_app->dialogs.Texts(TKind::Error),
+                 (QStringList{"Read timed out.", "Connection Closed Gracefully."}));
+    }
+
+    // A feature run whose receiver stops answering in the middle ends with the error box and
+    // gives the window back.
+    void receiverSilentInFeatureRun() {
+        TForm1& form = Connected();
+        QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+        form.ShowPanel(m_app->Control<QWidget>("SettingsPanel"));
+        auto* button = m_app->Control<QPushButton>("Button8");
+        auto* label = m_app->Control<QLabel>("Label7");
+        TFeatureRun run(form, {{button}, label});
+        const bool completed = run.Run([&] {
+            run.Lock(TKeepAliveMode::kamFtpBusy);
+            form.FTP().ChangeDirectory(QStringLiteral("/etc/enigma2/"));
+            TFrozenProcess frozen(m_peer->Pid());
+            form.FTP().ListDirectory();
+        });
+        QVERIFY(!completed);
+        QCOMPARE(m_app->dialogs.Texts(TKind::Error), QStringList{"Read timed out."});
+        QVERIFY(button->isEnabled());
+        QVERIFY(m_app->Control<QPushButton>("Button3")->isEnabled());
+        QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+    }
+
+private:
+    void StartPeer() {
+        m_peer = std::make_unique<TPeerServer>(pkPyftpdlib);
+        QVERIFY2(m_peer->IsRunning(), qPrintable(m_peer->ErrorString()));
+    }
+
+    TForm1& OpenFor(quint16 ftpPort) {
+        m_app = std::make_unique<TAppFixture>();
+        const QString password = m_peer ? m_peer->Password() : QString();
+        m_app->WriteSettings(QString("127.0.0.1\r\nroot\r\n%1\r\n%2\r\n23\r\n80\r\n")
+                                 .arg(password)
+                                 .arg(ftpPort)
+                                 .toUtf8());
+        TForm1& form = m_app->Open();
+        for (TFtpClient* ftp : {&form.FTP(), &form.FTP2(), &form.FTP3(), &form.FTP4()}) {
+            ftp->ConnectTimeout = kTestConnectLimitMs;
+            ftp->ReadTimeout = kTestSilenceLimitMs;
+            ftp->TransferTimeout = kTestSilenceLimitMs;
+            ftp->ListenTimeout = kTestSilenceLimitMs;
+        }
+        return form;
+    }
+
+    TForm1& Connected() {
+        StartPeer();
+        TForm1& form = OpenFor(m_peer->Port());
+        m_app->Control<QPushButton>("Button12")->click();
+        return form;
+    }
+
+    void ExpectUnconnected() {
+        QCOMPARE(Lines(m_app->Control<QListWidget>("ListBox1")),
+                 QStringList{"Unable to connect to IP"});
+        QVERIFY(m_app->Control<QPushButton>("Button12")->isEnabled());
+        QVERIFY(m_app->Control<QLineEdit>("Edit1")->isEnabled());
+        QVERIFY(m_app->dialogs.Records().isEmpty());
+    }
+
+    std::unique_ptr<TPeerServer> m_peer;
+    std::unique_ptr<TAppFixture> m_app;
+};
+
+QTEST_MAIN(TestTimeLimits)
+#include "tst_TimeLimits.moc"

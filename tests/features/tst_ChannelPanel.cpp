@@ -1,0 +1,134 @@
+// The Upload Channel List panel end to end against pyftpdlib and vsftpd: the lamedb gate of
+// the upload button, the whole channel set to "/etc/enigma2/" in list order and
+// "satellites.xml" also to "/etc/tuxbox/", and a declined confirmation.
+
+#include "FeatureRig.h"
+#include "features/ChannelPanel.h"
+#include "features/LocalBrowser.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QtTest>
+
+using TKind = TScriptedDialogs::TKind;
+
+Q_DECLARE_METATYPE(TPeerKind)
+
+namespace {
+
+// A channel list as a user keeps it: the database, two bouquets, the satellites, and files
+// the mask leaves out.
+const QList<std::pair<QString, QByteArray>> kChannelFolder = {
+    {"lamedb", "eDVB services /4/\ntransponders\nend\nservices\nend\n"},
+    {"userbouquet.favourites.tv", "#NAME Favoriten\n"},
+    {"bouquets.tv", "#NAME Bouquets (TV)\n"},
+    {"satellites.xml", "<?xml version=\"1.0\"?>\n<satellites/>\n"},
+    {"notes.txt", "not a channel file\n"},
+    {"picture.png", "\x89PNG"},
+};
+
+} // namespace
+
+class TestChannelPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { m_rig.reset(); }
+
+    // The button follows the list: only a file named exactly "lamedb" opens it.
+    void uploadNeedsLamedb() {
+        Start(pkPyftpdlib);
+        auto* button = m_rig->Control<QPushButton>("Button18");
+        QVERIFY(!button->isEnabled()); // an empty folder
+        QVERIFY(TFeatureRig::Write(m_rig->LocalFile("LAMEDB"), "capitals"));
+        QVERIFY(TFeatureRig::Write(m_rig->LocalFile("bouquets.tv"), "tv"));
+        Panel().LocalFiles().RereadFiles();
+        QCOMPARE(TFeatureRig::Lines(Box("FileListBox2")), (QStringList{"bouquets.tv", "LAMEDB"}));
+        QVERIFY(!button->isEnabled());
+        QVERIFY(TFeatureRig::Write(m_rig->LocalFile("lamedb"), "database"));
+        Panel().LocalFiles().RereadFiles();
+        QVERIFY(button->isEnabled());
+        QVERIFY(QFile::remove(m_rig->LocalFile("lamedb")));
+        Panel().LocalFiles().SetFolder(m_rig->local.path()); // chosen again in the tree
+        QVERIFY(!button->isEnabled());
+    }
+
+    // Four files to /etc/enigma2/ in list order, whether selected or not, then the satellites
+    // to /etc/tuxbox/: five lines in ListBox6, the last the tuxbox one.
+    void uploadsTheChannelSet_data() {
+        QTest::addColumn<TPeerKind>("kind");
+        QTest::newRow("pyftpdlib") << pkPyftpdlib;
+        QTest::newRow("vsftpd") << pkVsftpd;
+    }
+    void uploadsTheChannelSet() {
+        QFETCH(TPeerKind, kind);
+        Start(kind);
+        for (const auto& [name, bytes] : kChannelFolder)
+            QVERIFY(TFeatureRig::Write(m_rig->LocalFile(name), bytes));
+        Panel().LocalFiles().RereadFiles();
+        const QStringList listed = TFeatureRig::Lines(Box("FileListBox2"));
+        QCOMPARE(listed, (QStringList{"bouquets.tv", "lamedb", "satellites.xml",
+                                      "userbouquet.favourites.tv"}));
+        TFeatureRig::Select(Box("FileListBox2"), {"lamedb"}); // selection does not matter
+        m_rig->app.dialogs.QueueAnswer(true);
+        m_rig->Control<QPushButton>("Button18")->click();
+
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::YesNo),
+                 QStringList{"This will overwrite your current Channel List! Do you want to "
+                             "continue?"});
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Information),
+                 QStringList{"Channel List Uploaded! now reboot receiver by powering off and on"});
+        QStringList written;
+        QStringList log;
+        for (const QString& name : listed) {
+            written << "/etc/enigma2/" + name;
+            log << "/etc/enigma2/" + name + " upload complete";
+            QCOMPARE(TFeatureRig::Read(m_rig->RemoteFile("/etc/enigma2/" + name)),
+                     TFeatureRig::Read(m_rig->LocalFile(name)));
+        }
+        written << "/etc/tuxbox/satellites.xml";
+        log << "/etc/tuxbox/satellites.xml upload complete";
+        QCOMPARE(TFeatureRig::Lines(Box("ListBox6")), written);
+        QCOMPARE(m_rig->Log().mid(1), log);
+        QCOMPARE(TFeatureRig::Read(m_rig->RemoteFile("/etc/tuxbox/satellites.xml")),
+                 TFeatureRig::Read(m_rig->LocalFile("satellites.xml")));
+        QVERIFY(!QFile::exists(m_rig->RemoteFile("/etc/enigma2/notes.txt")));
+        QVERIFY(m_rig->Control<QLabel>("Label12")->text().isEmpty());
+        QVERIFY(m_rig->Control<QPushButton>("Button18")->isEnabled());
+        QVERIFY(m_rig->Control<QPushButton>("Button17")->isEnabled());
+        QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+    }
+
+    // Declining sends nothing and keeps the last upload's lines; FTP2 is idle again.
+    void declinedUploadSendsNothing() {
+        Start(pkPyftpdlib);
+        QVERIFY(TFeatureRig::Write(m_rig->LocalFile("lamedb"), "database"));
+        Panel().LocalFiles().RereadFiles();
+        Box("ListBox6")->addItem("/etc/enigma2/earlier");
+        const QByteArray before = TFeatureRig::Read(m_rig->RemoteFile("/etc/enigma2/lamedb"));
+        m_rig->app.dialogs.QueueAnswer(false);
+        m_rig->Control<QPushButton>("Button18")->click();
+        QCOMPARE(TFeatureRig::Read(m_rig->RemoteFile("/etc/enigma2/lamedb")), before);
+        QCOMPARE(TFeatureRig::Lines(Box("ListBox6")), QStringList{"/etc/enigma2/earlier"});
+        QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+    }
+
+private:
+    void Start(TPeerKind kind) {
+        TPeerOptions options;
+        options.AnnounceUtf8 = kind != pkVsftpd;
+        m_rig = std::make_unique<TFeatureRig>(kind, options);
+        QVERIFY2(m_rig->peer.IsRunning(), qPrintable(m_rig->peer.ErrorString()));
+        QVERIFY(m_rig->Ready());
+        m_rig->Control<QPushButton>("Button17")->click();
+        QCOMPARE(m_rig->Form().VisiblePanel(), m_rig->Control<QWidget>("ChannelPanel"));
+        Panel().LocalFiles().SetFolder(m_rig->local.path());
+    }
+
+    TChannelPanel& Panel() const { return *m_rig->Form().findChild<TChannelPanel*>(); }
+    QListWidget* Box(const QString& name) const { return m_rig->Control<QListWidget>(name); }
+
+    std::unique_ptr<TFeatureRig> m_rig;
+};
+
+QTEST_MAIN(TestChannelPanel)
+#include "tst_ChannelPanel.moc"

@@ -1,0 +1,321 @@
+// The Media Files Management panel end to end against pyftpdlib and vsftpd (the latter as
+// receivers run it, announcing no UTF8) serving a fake receiver tree: the device choice and
+// remote list, downloads and uploads of several files in list order, the deletions, the
+// missing-choice messages, and what a failed download leaves behind.
+
+#include "FeatureRig.h"
+#include "features/LocalBrowser.h"
+#include "features/MediaPanel.h"
+#include "ftp/client/FtpClient.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QtTest>
+
+using TKind = TScriptedDialogs::TKind;
+
+Q_DECLARE_METATYPE(TPeerKind)
+
+namespace {
+
+const QString kMovie = QStringLiteral("/media/hdd/movie");
+const QString kBoerse = QString::fromUtf8("Börse vor acht.ts");
+const QString kTagesschau = QStringLiteral("20231213 2015 - Das Erste HD - Tagesschau.ts");
+
+void AddServers() {
+    QTest::addColumn<TPeerKind>("kind");
+    QTest::newRow("pyftpdlib") << pkPyftpdlib;
+    QTest::newRow("vsftpd") << pkVsftpd;
+}
+
+// The plain files of a folder of the receiver tree, as a set.
+QStringList PlainFiles(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.sort();
+    return names;
+}
+
+QStringList Sorted(QStringList names) {
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestMediaPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { m_rig.reset(); }
+
+    void deviceChoiceListsTheRecordings_data() { AddServers(); }
+    void deviceChoiceListsTheRecordings() {
+        Start();
+        m_rig->ChooseDevice(1);
+        QCOMPARE(TFeatureRig::Lines(Box("ListBox4")), QStringList{kMovie});
+        const QStringList listed = TFeatureRig::Lines(Box("ListBox5"));
+        QCOMPARE(Sorted(listed), PlainFiles(m_rig->RemoteFile(kMovie))); // no "archive"
+        QVERIFY(listed.contains(kBoerse) && listed.contains(kTagesschau));
+        QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+
+        // Back to the prompt: both boxes empty, and the transfers ask for a device.
+        m_rig->ChooseDevice(0);
+        QVERIFY(TFeatureRig::Lines(Box("ListBox4")).isEmpty());
+        QVERIFY(TFeatureRig::Lines(Box("ListBox5")).isEmpty());
+        Panel().Button10Click();
+        Panel().Button11Click();
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Information),
+                 QStringList(2, "Select PVR Device from the drop down box"));
+    }
+
+    // A device whose folder is missing gets it made; the device is entered at the next
+    // choice. The USB stick is the third item.
+    void deviceChoiceMakesAMissingFolder_data() { AddServers(); }
+    void deviceChoiceMakesAMissingFolder() {
+        Start();
+        QCOMPARE(m_rig->Control<QComboBox>("ComboBox1")->itemText(2), QString("USB Stick"));
+        const QString usb = m_rig->RemoteFile("/media/usb/movie");
+        QVERIFY(QDir(usb).removeRecursively()); // a stick never recorded to
+        QVERIFY(!QFileInfo(usb).exists());
+        m_rig->ChooseDevice(2);
+        QVERIFY(QFileInfo(usb).isDir());
+        QVERIFY(TFeatureRig::Lines(Box("ListBox4")).isEmpty()); // not entered yet
+        QVERIFY(TFeatureRig::Write(usb + "/stick.ts", "on the stick"));
+        m_rig->ChooseDevice(2);
+        QCOMPARE(TFeatureRig::Lines(Box("ListBox4")), QStringList{"/media/usb/movie"});
+        QCOMPARE(TFeatureRig::Lines(Box("ListBox5")), QStringList{"stick.ts"});
+        QVERIFY(m_rig->app.dialogs.Records().isEmpty());
+    }
+
+    // A folder that can be neither entered nor made (a file holds the device's place): the
+    // error is shown, and FTP2 is back with the keep-alive.
+    void deviceFolderThatCannotBeMade() {
+        Start(pkPyftpdlib);
+        QVERIFY(QDir(m_rig->RemoteFile("/media/usb")).removeRecursively());
+        QVERIFY(TFeatureRig::Write(m_rig->RemoteFile("/media/usb"), "not a folder"));
+        m_rig->ChooseDevice(2);
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Error).size(), 1);
+        QVERIFY(TFeatureRig::Lines(Box("ListBox4")).isEmpty());
+        QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+    }
+
+    // A remote name that would leave the local folder, or name it, is skipped with a line
+    // saying so; nothing is asked of the server for it and nothing written.
+    void unsafeRemoteNamesAreNotWritten_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent folder") << "..";
+        QTest::newRow("this folder") << ".";
+        QTest::newRow("climbs out") << "../escaped.ts";
+        QTest::newRow("backslash") << "sub\\escaped.ts";
+    }
+    void unsafeRemoteNamesAreNotWritten() {
+        QFETCH(QString, name);
+        Start(pkPyftpdlib);
+        m_rig->ChooseDevice(1);
+        Box("ListBox5")->addItem(name); // as a hostile server could list it
+        TFeatureRig::Select(Box("ListBox5"), {name});
+        const int retrievals = m_rig->peer.FtpCommandCount("RETR");
+        m_rig->Control<QPushButton>("Button11")->click();
+        QCOMPARE(m_rig->Log().mid(1), QStringList{name + " skipped: not a valid local file name"});
+        QCOMPARE(m_rig->peer.FtpCommandCount("RETR"), retrievals);
+        QVERIFY(QDir(m_rig->local.path()).isEmpty());
+        QVERIFY(!QFile::exists(m_rig->local.filePath("../escaped.ts")));
+        ExpectIdleAndUnlocked();
+    }
+
+    // Two selected files come down byte-exact in the list's order; an existing local copy is
+    // replaced; the bar is back at 0 and the text keeps 100 %.
+    void downloadTwoFilesInListOrder_data() { AddServers(); }
+    void downloadTwoFilesInListOrder() {
+        Start();
+        m_rig->ChooseDevice(1);
+        QVERIFY(TFeatureRig::Write(m_rig->LocalFile(kBoerse), "an old copy"));
+        TFeatureRig::Select(Box("ListBox5"), {kTagesschau, kBoerse});
+        const QStringList order = SelectedInOrder(Box("ListBox5"));
+        m_rig->Control<QPushButton>("Button11")->click();
+
+        const QString prefix = Panel().LocalFiles().FolderPrefix();
+        QStringList expected;
+        for (const QString& name : order) {
+            expected << prefix + name + " download complete";
+            QCOMPARE(TFeatureRig::Read(m_rig->LocalFile(name)),
+                     TFeatureRig::Read(m_rig->RemoteFile(kMovie + "/" + name)));
+        }
+        QCOMPARE(m_rig->Log().mid(1), expected);
+        QCOMPARE(Sorted(TFeatureRig::Lines(Box("FileListBox1"))), Sorted(order));
+        QCOMPARE(m_rig->Control<QProgressBar>("ProgressBar2")->value(), 0);
+        QCOMPARE(m_rig->Control<QLabel>("Label16")->text(), QString("100%"));
+        ExpectIdleAndUnlocked();
+    }
+
+    // Two selected local files go up byte-exact in list order, each followed by a fresh
+    // remote list that shows it.
+    void uploadTwoFilesInListOrder_data() { AddServers(); }
+    void uploadTwoFilesInListOrder() {
+        Start();
+        const QString maerchen = QString::fromUtf8("Ö3 Märchen.ts");
+        const QByteArray first(300000, '\x47');
+        const QByteArray second("\r\n\x1a\0\xff binary", 12);
+        QVERIFY(TFeatureRig::Write(m_rig->LocalFile(maerchen), first));
+        QVERIFY(TFeatureRig::Write(m_rig->LocalFile("a b.ts"), second));
+        QVERIFY(TFeatureRig::Write(m_rig->LocalFile("not chosen.ts"), "x"));
+        Panel().LocalFiles().RereadFiles();
+        m_rig->ChooseDevice(1);
+        TFeatureRig::Select(Box("FileListBox1"), {maerchen, "a b.ts"});
+        const QStringList order = SelectedInOrder(Box("FileListBox1"));
+        m_rig->Control<QPushButton>("Button10")->click();
+
+        QStringList expected;
+        for (const QString& name : order)
+            expected << kMovie + "/" + name + " upload complete";
+        QCOMPARE(m_rig->Log().mid(1), expected);
+        QCOMPARE(TFeatureRig::Read(m_rig->RemoteFile(kMovie + "/" + maerchen)), first);
+        QCOMPARE(TFeatureRig::Read(m_rig->RemoteFile(kMovie + "/a b.ts")), second);
+        QVERIFY(!QFile::exists(m_rig->RemoteFile(kMovie + "/not chosen.ts")));
+        const QStringList listed = TFeatureRig::Lines(Box("ListBox5"));
+        QVERIFY(listed.contains(maerchen) && listed.contains("a b.ts"));
+        QCOMPARE(m_rig->Control<QLabel>("Label16")->text(), QString("100%"));
+        ExpectIdleAndUnlocked();
+    }
+
+    void deleteRemoteFiles_data() { AddServers(); }
+    void deleteRemoteFiles() {
+        Start();
+        m_rig->ChooseDevice(1);
+        TFeatureRig::Select(Box("ListBox5"), {kBoerse, "news.ts"});
+        const QStringList order = SelectedInOrder(Box("ListBox5"));
+        m_rig->app.dialogs.QueueAnswer(true);
+        m_rig->Control<QPushButton>("Button14")->click();
+
+        QStringList expected;
+        for (const QString& name : order) {
+            expected << kMovie + "/" + name + " deleted";
+            QVERIFY(!QFile::exists(m_rig->RemoteFile(kMovie + "/" + name)));
+        }
+        QCOMPARE(m_rig->Log().mid(1), expected);
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::YesNo),
+                 QStringList{"Are you sure you want to delete all the selected files?"});
+        const QStringList listed = TFeatureRig::Lines(Box("ListBox5"));
+        QVERIFY(!listed.contains(kBoerse) && listed.contains(kTagesschau));
+        QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+    }
+
+    // Each file gets the line of what happened to it: one that could not be removed (a
+    // folder took its name meanwhile) is said so, and so is the closing box.
+    void deleteLocalFilesReportsWhatHappened() {
+        Start(pkPyftpdlib);
+        for (const char* name : {"one.ts", "two.ts", "three.ts"})
+            QVERIFY(TFeatureRig::Write(m_rig->LocalFile(name), name));
+        Panel().LocalFiles().RereadFiles();
+        TFeatureRig::Select(Box("FileListBox1"), {"one.ts", "two.ts", "three.ts"});
+        QVERIFY(QFile::remove(m_rig->LocalFile("two.ts")));
+        QVERIFY(QDir().mkpath(m_rig->LocalFile("two.ts") + "/inside"));
+        m_rig->app.dialogs.QueueAnswer(true);
+        m_rig->Control<QPushButton>("Button13")->click();
+
+        QCOMPARE(m_rig->Log().mid(1), (QStringList{"one.ts deleted", "three.ts deleted",
+                                                   "two.ts could not be deleted"}));
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Information),
+                 QStringList{"Not all selected files have been deleted: 1 could not be removed"});
+        QVERIFY(TFeatureRig::Lines(Box("FileListBox1")).isEmpty());
+
+        // All removed: the box says so. Declined: nothing goes.
+        QVERIFY(TFeatureRig::Write(m_rig->LocalFile("four.ts"), "4"));
+        Panel().LocalFiles().RereadFiles();
+        TFeatureRig::Select(Box("FileListBox1"), {"four.ts"});
+        m_rig->app.dialogs.QueueAnswer(false);
+        m_rig->Control<QPushButton>("Button13")->click();
+        QVERIFY(QFile::exists(m_rig->LocalFile("four.ts")));
+        m_rig->app.dialogs.QueueAnswer(true);
+        m_rig->Control<QPushButton>("Button13")->click();
+        QVERIFY(!QFile::exists(m_rig->LocalFile("four.ts")));
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Information).last(),
+                 QString("All selected files have been deleted"));
+    }
+
+    // With a device but nothing chosen, each action says what is missing and sends nothing.
+    void missingChoices_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("upload") << "Button10"
+                                << "Select a media file to upload";
+        QTest::newRow("download") << "Button11"
+                                  << "Select a remote file to download";
+        QTest::newRow("delete local") << "Button13"
+                                      << "Select a local file to delete";
+        QTest::newRow("delete remote") << "Button14"
+                                       << "Select a local file to delete";
+    }
+    void missingChoices() {
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        Start(pkPyftpdlib);
+        QVERIFY(TFeatureRig::Write(m_rig->LocalFile("unchosen.ts"), "x"));
+        Panel().LocalFiles().RereadFiles();
+        m_rig->ChooseDevice(1);
+        const int commands = m_rig->peer.FtpCommands().size();
+        m_rig->Control<QPushButton>(button)->click();
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Information), QStringList{message});
+        QCOMPARE(m_rig->peer.FtpCommands().size(), commands);
+    }
+
+    // A download that fails keeps the local copy it would have replaced and leaves no
+    // temporary file; the error is shown and the panel is usable again.
+    void failedDownloadKeepsTheLocalCopy_data() { AddServers(); }
+    void failedDownloadKeepsTheLocalCopy() {
+        Start();
+        m_rig->ChooseDevice(1);
+        QVERIFY(TFeatureRig::Write(m_rig->LocalFile("news.ts"), "the local copy"));
+        TFeatureRig::Select(Box("ListBox5"), {"news.ts"});
+        QVERIFY(QFile::remove(m_rig->RemoteFile(kMovie + "/news.ts"))); // gone meanwhile
+        m_rig->Control<QPushButton>("Button11")->click();
+
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Error).size(), 1);
+        QCOMPARE(TFeatureRig::Read(m_rig->LocalFile("news.ts")), QByteArray("the local copy"));
+        QCOMPARE(QDir(m_rig->local.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"news.ts"});
+        ExpectIdleAndUnlocked();
+    }
+
+private:
+    void Start(TPeerKind kind) {
+        TPeerOptions options;
+        options.AnnounceUtf8 = kind != pkVsftpd; // vsftpd as on a receiver
+        m_rig = std::make_unique<TFeatureRig>(kind, options);
+        QVERIFY2(m_rig->peer.IsRunning(), qPrintable(m_rig->peer.ErrorString()));
+        QVERIFY(m_rig->Ready());
+        m_rig->Control<QPushButton>("Button4")->click();
+        QCOMPARE(m_rig->Form().VisiblePanel(), m_rig->Control<QWidget>("MediaPanel"));
+        Panel().LocalFiles().SetFolder(m_rig->local.path());
+    }
+    void Start() {
+        QFETCH(TPeerKind, kind);
+        Start(kind);
+    }
+
+    TMediaPanel& Panel() const { return *m_rig->Form().findChild<TMediaPanel*>(); }
+    QListWidget* Box(const QString& name) const { return m_rig->Control<QListWidget>(name); }
+
+    static QStringList SelectedInOrder(const QListWidget* list) {
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->isSelected())
+                names << list->item(i)->text();
+        }
+        return names;
+    }
+
+    void ExpectIdleAndUnlocked() const {
+        QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+        QVERIFY(m_rig->Control<QLabel>("Label8")->text().isEmpty());
+        for (const char* name :
+             {"Button10", "Button11", "Button13", "Button14", "ComboBox1", "DriveComboBox1",
+              "DirectoryListBox1", "FileListBox1", "ListBox5", "Button3", "Button7"})
+            QVERIFY2(m_rig->Control<QWidget>(name)->isEnabled(), name);
+    }
+
+    std::unique_ptr<TFeatureRig> m_rig;
+};
+
+QTEST_MAIN(TestMediaPanel)
+#include "tst_MediaPanel.moc"
