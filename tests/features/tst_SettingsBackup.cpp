@@ -265,9 +265,9 @@ private:
         QCOMPARE(Control<QProgressBar>("ProgressBar1")->value(), 0);
         QCOMPARE(Label7()->text(), QString());
         QCOMPARE(Lines(Control<QListWidget>("ListBox2")),
-                 QDir(Local("enigma2")).entryList(QDir::Files | QDir::Hidden, QDir::Name));
+                 QDir(Local("enigma2")).entryList(QDir::Files, QDir::Name));
         QCOMPARE(Lines(Control<QListWidget>("ListBox3")),
-                 QDir(Local("tuxbox")).entryList(QDir::Files | QDir::Hidden, QDir::Name));
+                 QDir(Local("tuxbox")).entryList(QDir::Files, QDir::Name));
         ExpectUsable();
     }
 

@@ -56,6 +56,7 @@ private slots:
         // Two backed-up folders and a cfg folder with a file and a subfolder.
         Touch("enigma2/lamedb");
         Touch("enigma2/bouquets.tv");
+        Touch("enigma2/.lamedb.0badf00d.part"); // left by a crash: hidden, not shown
         Touch("tuxbox/satellites.xml");
         Touch("cfg/SoftCam.Key");
         QVERIFY(QDir().mkpath(Local("cfg/sub")));
