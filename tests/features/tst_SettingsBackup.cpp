@@ -126,6 +126,35 @@ private slots:
         QVERIFY(Lines(Control<QListWidget>("ListBox2")).contains("userbouquet.old.tv"));
     }
 
+    // A receiver whose enigma2 folder holds only a subfolder and that has none of the single
+    // files: no enigma2 lines, the tuxbox folder still backed up, cfg gains nothing, and the
+    // backup ends as usual.
+    void emptyReceiverFolders() {
+        QTemporaryDir tree;
+        QVERIFY(TPeerServer::MakeReceiverTree(tree.path()));
+        for (const char* folder : {"etc/enigma2", "usr/keys", "etc/tuxbox/config"}) {
+            QDir dir(tree.filePath(folder));
+            for (const QString& name : dir.entryList(QDir::Files))
+                QVERIFY(dir.remove(name));
+        }
+        QVERIFY(QFile::remove(tree.filePath("etc/CCcam.cfg")));
+        TPeerOptions options;
+        options.Root = tree.path();
+        Start(pkVsftpd, options);
+        m_fixture->Backup();
+
+        QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
+        QCOMPARE(
+            App().dialogs.Texts(TKind::Information),
+            QStringList{"Settings Saved to enigma2 tuxbox and cfg folders in " + App().Folder()});
+        QCOMPARE(m_fixture->LogAfterConnect(), QStringList{"/etc/tuxbox/satellites.xml Backed up"});
+        QCOMPARE(QDir(Local("enigma2")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{});
+        QCOMPARE(QDir(Local("cfg")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{});
+        ExpectIdlePanel();
+    }
+
     // After the receiver's files were changed and deleted, the restore puts the backed-up
     // bytes back: on pyftpdlib the CR LF of the ASCII download turn back into LF on upload.
     void restorePutsTheBackupBack_data() { AddServers(); }
