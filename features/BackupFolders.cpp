@@ -62,8 +62,9 @@ QString LocalFolder(const QString& programFolder, const char* name) {
 }
 
 QStringList PlainFiles(const QString& folder) {
-    // Hidden files are files too: the receiver's folders may hold dot-files.
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    // Hidden files are left out, as the platform's list-box fill leaves them out: among them
+    // would be a download's temporary file that a crash left behind, which is no backup.
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
 void AppendPlainFiles(QListWidget* list, const QString& folder) {

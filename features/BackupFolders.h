@@ -24,7 +24,8 @@ std::span<const TFixedFile> FixedFiles();
 // programFolder (ending in a separator) + name + separator.
 QString LocalFolder(const QString& programFolder, const char* name);
 
-// The plain files of a folder (no folders), sorted by name, as the panel's lists show them.
+// The plain files of a folder (no folders, no hidden files), sorted by name, as the panel's
+// lists show them.
 QStringList PlainFiles(const QString& folder);
 // Appends the plain files of the folder to the list, as the directory fill of a list box does.
 void AppendPlainFiles(QListWidget* list, const QString& folder);

@@ -5,6 +5,8 @@
 #include "features/BackupFolders.h"
 #include "ftp/client/FtpClient.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QProgressBar>
@@ -104,14 +106,13 @@ void TSettingsPanel::SetOwnButtonsEnabled(bool enabled) {
     Button9->setEnabled(enabled);
 }
 
+// When due, all widgets marked so far are painted in one pass of the window, with one flush
+// to the screen, instead of one synchronous paint and flush per widget.
 void TSettingsPanel::Redraw(std::initializer_list<QWidget*> widgets) {
-    const bool now = m_redrawPace.Due();
-    for (QWidget* widget : widgets) {
-        if (now)
-            widget->repaint();
-        else
-            widget->update();
-    }
+    for (QWidget* widget : widgets)
+        widget->update();
+    if (m_redrawPace.Due())
+        QCoreApplication::sendPostedEvents(m_form.window(), QEvent::UpdateRequest);
 }
 
 void TSettingsPanel::LetMessagesRun() {

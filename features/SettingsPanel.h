@@ -56,7 +56,7 @@ private:
     void RefreshLocalLists();
     void RefreshCfgList();
     void SetOwnButtonsEnabled(bool enabled);
-    // Repaints the widgets now when the pace allows, else marks them for the next paint.
+    // Marks the widgets for painting, and paints what is marked when the pace allows.
     void Redraw(std::initializer_list<QWidget*> widgets);
     // Lets pending window messages run (repaints, the keep-alive timer) when the pace allows.
     void LetMessagesRun();

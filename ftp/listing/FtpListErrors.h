@@ -12,3 +12,11 @@ public:
     explicit EFtpListParseError(const QString& message)
         : EFtpException(message) {}
 };
+
+// A listing with more lines than any receiver folder gives (see MaxListingLines).
+class EFtpListingTooLong : public EFtpListParseError {
+public:
+    explicit EFtpListingTooLong(qsizetype maxLines)
+        : EFtpListParseError(
+              QStringLiteral("Listing too long: more than %1 lines.").arg(maxLines)) {}
+};

@@ -2,8 +2,9 @@
 
 // One entry of a parsed remote directory listing, and the Unix entry's class chain.
 //
-// Entries are plain records: a parser fills the fields, the caller reads them. They are owned
-// by a TFtpListItems collection (see FtpListItems.h) and handed out by reference.
+// Entries are plain records: a parser fills the fields, the caller reads them. A
+// TFtpListItems collection keeps them in a compact form and builds these objects when they
+// are read (see FtpListItems.h).
 
 #include <QDateTime>
 #include <QString>

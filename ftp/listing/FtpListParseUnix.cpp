@@ -1,6 +1,7 @@
 #include "ftp/listing/FtpListParseUnix.h"
 
 #include "ftp/listing/FtpListTextPool.h"
+#include "ftp/listing/FtpListUnixLine.h"
 #include "ftp/listing/FtpListUnixRules.h"
 
 using namespace FtpListUnix;
@@ -45,7 +46,8 @@ std::unique_ptr<TFtpListItem> TFtpListParserUnix::MakeItem() const {
 void TFtpListParserUnix::ParseListing(const QStringList& lines, TFtpListItems& items,
                                       const QDateTime& now) const {
     QString prefix;
-    TFtpListTextPool pool;
+    const TFtpUnixClock clock(now);
+    items.Reserve(items.Count() + lines.size());
     for (const QString& line : lines) {
         if (line.isEmpty() || IsTotalLine(line) || line.startsWith(u"/bin/ls:") ||
             IsUnitreeBanner(line))
@@ -54,9 +56,7 @@ void TFtpListParserUnix::ParseListing(const QStringList& lines, TFtpListItems& i
             prefix = line.chopped(1); // "sub/dir:" names the folder of the lines after it
             continue;
         }
-        TFtpListItem& item = items.Add(MakeItem());
-        item.RawLine = line;
-        ParseInto(item, prefix, now, &pool);
+        AppendUnixListLine(items, line, prefix, clock);
     }
 }
 

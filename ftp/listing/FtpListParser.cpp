@@ -8,11 +8,13 @@ std::unique_ptr<TFtpListItem> TFtpListParser::MakeItem() const {
 
 void TFtpListParser::ParseListing(const QStringList& lines, TFtpListItems& items,
                                   const QDateTime& now) const {
+    items.Reserve(items.Count() + lines.size());
     for (const QString& line : lines) {
         if (line.isEmpty())
             continue;
-        TFtpListItem& item = items.Add(MakeItem());
-        item.RawLine = line;
-        ParseLine(item, QString(), now);
+        std::unique_ptr<TFtpListItem> item = MakeItem();
+        item->RawLine = line;
+        ParseLine(*item, QString(), now);
+        items.Add(std::move(item));
     }
 }

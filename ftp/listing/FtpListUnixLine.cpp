@@ -4,19 +4,25 @@
 // trailing spaces. Servers leave columns out (owner or group, both, the link count) or print
 // dates in other orders; each step below copes with one of these.
 
+#include "ftp/listing/FtpListUnixLine.h"
+
 #include "ftp/listing/FtpListItem.h"
 #include "ftp/listing/FtpListParseUnix.h"
 #include "ftp/listing/FtpListTextPool.h"
 #include "ftp/listing/FtpListUnixRules.h"
 
 #include <QString>
+#include <functional>
 #include <limits>
+#include <vector>
 
 using namespace FtpListUnix;
 
 namespace {
 
-// The unread rest of a line. Tokens are copied out, so putting text back stays safe.
+// The unread rest of a line. Taken tokens are views: they stay valid while the buffer lives,
+// since a text replaced by PutBack is kept. The buffer also knows which part of its text is
+// still the line itself, so that a name can be kept as a piece of the line.
 class LineBuffer {
 public:
     explicit LineBuffer(const QString& line)
@@ -27,13 +33,13 @@ public:
 
     // The text before the first space (all of it when there is none); the token and that one
     // space leave the buffer.
-    QString TakeToken() {
+    QStringView TakeToken() {
         const QStringView rest = Rest();
         const qsizetype space = rest.indexOf(u' ');
         const qsizetype length = space < 0 ? rest.size() : space;
         m_takenFrom = m_pos;
         m_pos += space < 0 ? length : length + 1;
-        return rest.first(length).toString();
+        return rest.first(length);
     }
 
     QStringView PeekToken() const {
@@ -49,7 +55,16 @@ public:
     }
 
     void PutBack(const QString& front) {
-        m_text = front + Rest().toString();
+        QString text = front;
+        text.append(Rest());
+        if (m_pos >= m_splice) {
+            m_lineFrom += m_pos - m_splice;
+            m_splice = front.size();
+        } else {
+            m_splice = front.size() + (m_splice - m_pos);
+        }
+        m_kept.push_back(std::move(m_text));
+        m_text = std::move(text);
         m_pos = 0;
         m_takenFrom = 0;
     }
@@ -57,16 +72,43 @@ public:
     // Returns the last taken token (and its space) to the buffer.
     void UndoTake() { m_pos = m_takenFrom; }
 
+    // Where piece (a view of the current text) starts in the line, or -1 when that part of
+    // the text is not the line's.
+    qsizetype LineOffset(QStringView piece) const {
+        const QStringView text(m_text);
+        const std::less_equal<const char16_t*> notAfter;
+        if (!notAfter(text.utf16(), piece.utf16()) ||
+            !notAfter(piece.utf16() + piece.size(), text.utf16() + text.size()))
+            return -1;
+        const qsizetype at = piece.utf16() - text.utf16();
+        return at < m_splice ? -1 : m_lineFrom + (at - m_splice);
+    }
+
 private:
     QString m_text;
     qsizetype m_pos = 0;
     qsizetype m_takenFrom = 0;
+    qsizetype m_splice = 0; // m_text from here on is the line from m_lineFrom on
+    qsizetype m_lineFrom = 0;
+    std::vector<QString> m_kept; // texts replaced by PutBack, which taken tokens still view
 };
 
 struct DateParts {
     qint64 year, month, day, hour, minute, second, millisecond;
     bool yearRead = false; // the line carried its year in front of month and day
     bool timeReadable = true;
+
+    // Whether the parts form a real date and time of day.
+    bool IsValid() const {
+        const bool dateOk = year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+                            day <= 31 && QDate::isValid(int(year), int(month), int(day));
+        return dateOk && timeReadable && hour >= 0 && hour < 24 && minute >= 0 && minute < 60 &&
+               second >= 0 && second < 60 && millisecond >= 0 && millisecond < 1000;
+    }
+    TFtpListDateTime Parts() const {
+        return {int(year),   int(month),  int(day),        int(hour),
+                int(minute), int(second), int(millisecond)};
+    }
 };
 
 // The first token of a text after its leading spaces.
@@ -107,38 +149,35 @@ TFtpListItemKind KindOf(QChar letter) {
     }
 }
 
-// The date and time, or a null QDateTime when the parts form no real date or time of day.
-QDateTime EncodeDateTime(const DateParts& d) {
-    const bool dateOk = d.year >= 1 && d.year <= 9999 && d.month >= 1 && d.month <= 12 &&
-                        d.day >= 1 && d.day <= 31 &&
-                        QDate::isValid(int(d.year), int(d.month), int(d.day));
-    const bool timeOk = d.timeReadable && d.hour >= 0 && d.hour < 24 && d.minute >= 0 &&
-                        d.minute < 60 && d.second >= 0 && d.second < 60 && d.millisecond >= 0 &&
-                        d.millisecond < 1000;
-    if (!dateOk || !timeOk)
-        return {};
-    return QDateTime(QDate(int(d.year), int(d.month), int(d.day)),
-                     QTime(int(d.hour), int(d.minute), int(d.second), int(d.millisecond)));
-}
+// What a line gives. Views point into the reader's buffer (or the line).
+struct UnixFields {
+    QStringView permission; // the first 10 characters of the permission column
+    QStringView owner, group, name, target;
+    QString composedName; // a name with its subfolder prefix, when there is one
+    qint64 size = 0, blocks = 0, node = 0;
+    int hardLinks = 0;
+    TFtpListItemKind kind = kindFile;
+    DateParts date{};
+    bool dateValid = false;
+};
 
 class UnixLineReader {
 public:
-    UnixLineReader(const QString& line, const QDateTime& now)
+    UnixLineReader(const QString& line, const TFtpUnixClock& clock)
         : m_line(line)
-        , m_buffer(line) {
-        const QDate today = now.date();
-        const QTime time = now.time();
-        m_date = {today.year(),  today.month(), today.day(), time.hour(),
-                  time.minute(), time.second(), time.msec()};
-        m_today = today;
+        , m_buffer(line)
+        , m_today(clock.Today) {
+        m_date = {m_today.year(), m_today.month(), m_today.day(),    clock.Hour,
+                  clock.Minute,   clock.Second,    clock.Millisecond};
     }
 
-    void Read(TFtpUnixListItem& item, QStringView path);
-    static void Share(TFtpUnixListItem& item, TFtpListTextPool& pool);
+    UnixFields Read(QStringView path);
+    // Where a view of the buffer starts in the line, or -1.
+    qsizetype LineOffset(QStringView piece) const { return m_buffer.LineOffset(piece); }
 
 private:
     void ReadNodeAndBlocks();
-    void ReadPermissions(TFtpUnixListItem& item);
+    void ReadPermissions();
     bool ReadLinkCount(); // false when the owner and group columns follow
     void ReadOwnerAndGroup();
     void ReadSize();
@@ -147,18 +186,19 @@ private:
     void ReadTime();
     bool LacksOwnerAndGroup() const;
     void ApplyYearRule();
-    static QString FinishName(TFtpUnixListItem& item, QString name, QStringView path);
+    void FinishName(UnixFields& fields, QStringView name, QStringView path) const;
 
     QStringView m_line;
     LineBuffer m_buffer;
     DateParts m_date{};
     QDate m_today;
-    QString m_node, m_blocks, m_links, m_owner, m_group, m_size;
+    QStringView m_permission, m_node, m_blocks, m_links, m_owner, m_group, m_size;
+    QString m_ownerText, m_groupText; // owner and group made of several tokens
 };
 
-void UnixLineReader::Read(TFtpUnixListItem& item, QStringView path) {
+UnixFields UnixLineReader::Read(QStringView path) {
     ReadNodeAndBlocks();
-    ReadPermissions(item);
+    ReadPermissions();
     if (ReadLinkCount())
         ReadOwnerAndGroup();
     ReadSize();
@@ -167,32 +207,24 @@ void UnixLineReader::Read(TFtpUnixListItem& item, QStringView path) {
         m_buffer.Trim();
     }
     ReadTime();
-    QString name = m_buffer.Rest().toString();
 
-    item.ItemKind =
-        KindOf(item.PermissionText.isEmpty() ? QChar() : item.PermissionText[0].toUpper());
+    UnixFields fields;
+    fields.permission = m_permission;
+    fields.kind = KindOf(m_permission.isEmpty() ? QChar() : m_permission[0].toUpper());
     const qint64 links = NumberOr(m_links, 0);
     const bool linksFit =
         links >= std::numeric_limits<int>::min() && links <= std::numeric_limits<int>::max();
-    item.HardLinks = linksFit ? int(links) : 0;
-    item.AllocatedBlocks = NumberOr(m_blocks, 0);
-    item.NodeNumber = NumberOr(m_node, 0);
-    item.OwnerField = m_owner;
-    item.GroupField = m_group;
-    item.ItemSize = NumberOr(m_size, 0);
+    fields.hardLinks = linksFit ? int(links) : 0;
+    fields.blocks = NumberOr(m_blocks, 0);
+    fields.node = NumberOr(m_node, 0);
+    fields.owner = m_owner;
+    fields.group = m_group;
+    fields.size = NumberOr(m_size, 0);
     // A date or time that cannot be encoded leaves the entry without a time; the entry stays.
-    item.ModifiedTime = EncodeDateTime(m_date);
-    item.ModifiedKnown = !item.ModifiedTime.isNull();
-    item.ItemName = FinishName(item, std::move(name), path);
-}
-
-void UnixLineReader::Share(TFtpUnixListItem& item, TFtpListTextPool& pool) {
-    item.PermissionText = pool.Intern(item.PermissionText);
-    item.OwnerRights = pool.Intern(item.OwnerRights);
-    item.GroupRights = pool.Intern(item.GroupRights);
-    item.OtherRights = pool.Intern(item.OtherRights);
-    item.OwnerField = pool.Intern(item.OwnerField);
-    item.GroupField = pool.Intern(item.GroupField);
+    fields.date = m_date;
+    fields.dateValid = m_date.IsValid();
+    FinishName(fields, m_buffer.Rest(), path);
+    return fields;
 }
 
 // [node] [blocks]: numbers in front of the permissions (ls -i, ls -s).
@@ -208,25 +240,21 @@ void UnixLineReader::ReadNodeAndBlocks() {
     }
 }
 
-void UnixLineReader::ReadPermissions(TFtpUnixListItem& item) {
-    const QString field = m_buffer.TakeToken();
+void UnixLineReader::ReadPermissions() {
+    m_permission = m_buffer.TakeToken().left(10);
     m_buffer.Trim();
-    item.PermissionText = field.left(10);
-    item.OwnerRights = field.mid(1, 3);
-    item.GroupRights = field.mid(4, 3);
-    item.OtherRights = field.mid(7, 3);
 }
 
 bool UnixLineReader::ReadLinkCount() {
     m_buffer.Trim();
-    const QString token = m_buffer.TakeToken();
+    const QStringView token = m_buffer.TakeToken();
     m_buffer.Trim();
     if (token.compare(u"folder", Qt::CaseInsensitive) == 0)
         return false; // "folder" stands where link count, owner and group would be
     if (token.size() >= 4 && token.startsWith(u'0')) {
         // A zero link count run into the owner ("0root"): split them again.
-        m_links = QStringLiteral("0");
-        m_buffer.PutBack(token.mid(1) + u' ');
+        m_links = u"0";
+        m_buffer.PutBack(token.sliced(1).toString() + u' ');
     } else {
         m_links = token;
     }
@@ -258,12 +286,12 @@ void UnixLineReader::ReadSize() {
     if (!rest.isEmpty() && rest[0].isLetter()) {
         ReadSizeAfterSingleOwner();
     } else {
-        const QString token = m_buffer.TakeToken();
+        const QStringView token = m_buffer.TakeToken();
         if (token.contains(u',')) {
             // "major, minor" of a device: no size.
             m_buffer.Trim();
             m_buffer.TakeToken();
-            m_size.clear();
+            m_size = {};
         } else {
             m_size = token;
         }
@@ -282,30 +310,37 @@ void UnixLineReader::ReadSize() {
 void UnixLineReader::ReadSizeAfterSingleOwner() {
     m_size = m_group;
     m_group = m_owner;
-    m_owner.clear();
+    m_owner = {};
     if (IsNumber(m_size))
         return;
-    QString joined = m_size;
-    m_size.clear();
+    QString joined = m_size.toString();
+    m_size = {};
     for (m_buffer.Trim(); !m_buffer.IsEmpty(); m_buffer.Trim()) {
-        const QString token = m_buffer.TakeToken();
+        const QStringView token = m_buffer.TakeToken();
         if (IsNumber(token)) {
             m_size = token;
             break;
         }
-        joined += u' ' + token;
+        joined.append(u' ').append(token);
     }
-    m_group = joined;
-    m_owner = u' ' + joined;
+    m_groupText = joined;
+    m_ownerText = u' ' + joined;
+    m_group = m_groupText;
+    m_owner = m_ownerText;
 }
 
 // [year] month day, or day month, with "-" and "/" as separators too. Returns true when the
 // day has been read already.
 bool UnixLineReader::ReadDate() {
-    QString first = m_buffer.TakeToken();
-    first.replace(u'-', u' ').replace(u'/', u' ');
-    m_buffer.PutBack(first + u' ');
-    QString token = m_buffer.TakeToken();
+    const QStringView first = m_buffer.TakeToken();
+    if (first.contains(u'-') || first.contains(u'/')) {
+        QString spaced = first.toString();
+        spaced.replace(u'-', u' ').replace(u'/', u' ');
+        m_buffer.PutBack(spaced + u' ');
+    } else {
+        m_buffer.UndoTake(); // putting the token back unchanged
+    }
+    QStringView token = m_buffer.TakeToken();
     if (token.size() > 3) {
         if (const std::optional<qint64> year = ReadNumber(token)) {
             m_date.year = *year;
@@ -331,7 +366,7 @@ bool UnixLineReader::ReadDate() {
 
 // "12:34" (the year then follows from today) or a year with the time of day 00:00:00.999.
 void UnixLineReader::ReadTime() {
-    const QString token = m_buffer.TakeToken();
+    const QStringView token = m_buffer.TakeToken();
     if (!token.contains(u':') && m_date.yearRead) {
         // "2011-03-15 name": the year came in front, so no time or year column follows and
         // the token is the start of the name.
@@ -347,20 +382,23 @@ void UnixLineReader::ReadTime() {
         return;
     }
     ApplyYearRule();
-    const QList<QStringView> parts = QStringView(token).split(u':');
-    auto part = [&](qsizetype index, qint64 absent) -> qint64 {
-        if (index >= parts.size())
-            return absent;
-        const std::optional<qint64> value = ReadNumber(parts[index]);
-        if (!value)
-            m_date.timeReadable = false;
-        return value.value_or(0);
-    };
-    m_date.hour = part(0, 0);
-    m_date.minute = part(1, 0);
-    m_date.second = part(2, 0);
-    m_date.millisecond = part(3, 999);
-    if (parts.size() >= 3 && IsNumber(m_buffer.PeekToken()))
+    // Hour, minute, second and milliseconds; absent parts are 0 (milliseconds 999).
+    qint64 values[4] = {0, 0, 0, 999};
+    qsizetype parts = 0;
+    for (const QStringView part : token.tokenize(u':')) {
+        if (parts < 4) {
+            const std::optional<qint64> value = ReadNumber(part);
+            if (!value)
+                m_date.timeReadable = false;
+            values[parts] = value.value_or(0);
+        }
+        ++parts;
+    }
+    m_date.hour = values[0];
+    m_date.minute = values[1];
+    m_date.second = values[2];
+    m_date.millisecond = values[3];
+    if (parts >= 3 && IsNumber(m_buffer.PeekToken()))
         m_date.year = NumberOr(m_buffer.TakeToken(), m_date.year);
 }
 
@@ -375,36 +413,108 @@ void UnixLineReader::ApplyYearRule() {
         --m_date.year;
 }
 
-QString UnixLineReader::FinishName(TFtpUnixListItem& item, QString name, QStringView path) {
-    if (item.ItemKind == kindSymbolicLink) {
+void UnixLineReader::FinishName(UnixFields& fields, QStringView name, QStringView path) const {
+    if (fields.kind == kindSymbolicLink) {
         // "name -> target"; a line without the arrow keeps its whole name and has no target.
         const qsizetype arrow = name.indexOf(u" -> ");
         if (arrow >= 0) {
-            item.LinkTarget = name.mid(arrow + 4);
+            fields.target = name.sliced(arrow + 4);
             name.truncate(arrow);
-            if (item.LinkTarget.endsWith(u'/')) {
-                item.ItemKind = kindSymbolicLinkDirectory;
-                item.LinkTarget.chop(1);
+            if (fields.target.endsWith(u'/')) {
+                fields.kind = kindSymbolicLinkDirectory;
+                fields.target.chop(1);
             }
         }
     }
     if (name.endsWith(u'/') || name.endsWith(u'*'))
         name.chop(1); // the type marks of ls -F
+    fields.name = name;
     if (!path.isEmpty()) {
-        name = path.toString() + u'/' + name;
-        if (name.startsWith(u"./"))
-            name.remove(0, 2);
-        if (name.startsWith(u'/'))
-            name.remove(0, 1);
+        QString composed;
+        composed.reserve(path.size() + 1 + name.size());
+        composed.append(path).append(u'/').append(name);
+        if (composed.startsWith(u"./"))
+            composed.remove(0, 2);
+        if (composed.startsWith(u'/'))
+            composed.remove(0, 1);
+        fields.composedName = std::move(composed);
+        fields.name = fields.composedName;
     }
-    return name;
+}
+
+void FillItem(TFtpUnixListItem& item, const UnixFields& fields) {
+    item.PermissionText = fields.permission.toString();
+    item.OwnerRights = fields.permission.mid(1, 3).toString();
+    item.GroupRights = fields.permission.mid(4, 3).toString();
+    item.OtherRights = fields.permission.mid(7, 3).toString();
+    item.ItemKind = fields.kind;
+    item.HardLinks = fields.hardLinks;
+    item.AllocatedBlocks = fields.blocks;
+    item.NodeNumber = fields.node;
+    item.OwnerField = fields.owner.toString();
+    item.GroupField = fields.group.toString();
+    item.ItemSize = fields.size;
+    item.ModifiedTime = fields.dateValid ? fields.date.Parts().ToDateTime(false) : QDateTime();
+    item.ModifiedKnown = fields.dateValid;
+    item.LinkTarget = fields.target.toString();
+    item.ItemName = fields.composedName.isEmpty() ? fields.name.toString() : fields.composedName;
+}
+
+// A text of the line: a piece of it where the reader's buffer still holds the line there.
+TFtpListText LineText(TFtpListItems& items, const QString& line, const UnixLineReader& reader,
+                      QStringView piece, bool fromEnd) {
+    const qsizetype at = piece.isEmpty() ? -1 : reader.LineOffset(piece);
+    if (at >= 0)
+        return {quint32(at), quint32(piece.size())};
+    return items.Locate(line, piece, fromEnd);
 }
 
 } // namespace
 
+TFtpUnixClock::TFtpUnixClock(const QDateTime& now)
+    : Today(now.date()) {
+    const QTime time = now.time();
+    Hour = time.hour();
+    Minute = time.minute();
+    Second = time.second();
+    Millisecond = time.msec();
+}
+
 void ParseUnixListLine(TFtpUnixListItem& item, const QString& line, QStringView path,
                        const QDateTime& now, TFtpListTextPool* pool) {
-    UnixLineReader(line, now).Read(item, path);
-    if (pool != nullptr)
-        UnixLineReader::Share(item, *pool);
+    const TFtpUnixClock clock(now);
+    UnixLineReader reader(line, clock);
+    FillItem(item, reader.Read(path));
+    if (pool != nullptr) {
+        item.PermissionText = pool->Intern(item.PermissionText);
+        item.OwnerRights = pool->Intern(item.OwnerRights);
+        item.GroupRights = pool->Intern(item.GroupRights);
+        item.OtherRights = pool->Intern(item.OtherRights);
+        item.OwnerField = pool->Intern(item.OwnerField);
+        item.GroupField = pool->Intern(item.GroupField);
+    }
+}
+
+void AppendUnixListLine(TFtpListItems& items, const QString& line, QStringView path,
+                        const TFtpUnixClock& clock) {
+    UnixLineReader reader(line, clock);
+    const UnixFields fields = reader.Read(path);
+    TFtpListEntry entry;
+    entry.Line = line;
+    entry.Size = fields.size;
+    entry.Flags = TFtpListEntry::SizeKnown | TFtpListEntry::UnixItem;
+    if (fields.dateValid) {
+        entry.Flags |= TFtpListEntry::ModifiedKnown;
+        entry.Modified = fields.date.Parts().Pack();
+    }
+    entry.Name = fields.composedName.isEmpty() ? LineText(items, line, reader, fields.name, true)
+                                               : items.Locate(line, fields.composedName, true);
+    entry.Permission = LineText(items, line, reader, fields.permission, false);
+    entry.Target = LineText(items, line, reader, fields.target, true);
+    entry.Owner = items.Share(fields.owner);
+    entry.Group = items.Share(fields.group);
+    entry.HardLinks = fields.hardLinks;
+    entry.Extra = items.Numbers(fields.node, fields.blocks);
+    entry.Kind = fields.kind;
+    items.Append(std::move(entry));
 }

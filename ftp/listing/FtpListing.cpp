@@ -21,6 +21,8 @@ TFtpParsedListing ParseFtpListing(const TFtpRawListing& raw, const QString& syst
     TFtpParsedListing parsed;
     if (raw.Lines.isEmpty())
         return parsed;
+    if (raw.Lines.size() > MaxListingLines)
+        throw EFtpListingTooLong(MaxListingLines);
     const TFtpListParser* parser =
         raw.MachineListing ? registry.FindByName(u"MLST") : ChooseParser(raw, systemText, registry);
     if (parser == nullptr)

@@ -9,7 +9,8 @@
 //       use(parsed.Items[i].ItemName, parsed.Items[i].ItemKind);
 //
 // Raises EFtpListParseError "No listing parsers have been registered." when a detailed listing
-// meets a registry that has no parser for detailed listings. A listing that no parser
+// meets a registry that has no parser for detailed listings, and EFtpListingTooLong for a
+// listing of more than MaxListingLines lines. A listing that no parser
 // recognizes gives no entries and an empty format name, without an error.
 
 #include "ftp/listing/FtpListErrors.h"

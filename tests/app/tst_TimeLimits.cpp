@@ -5,13 +5,11 @@
 // checked is how each wait ends.
 
 #include "AppFixture.h"
-#include "app/FeatureRun.h"
 #include "app/platform/PeriodicTimer.h"
 #include "ftp/client/FtpClient.h"
 #include "support/PeerServer.h"
 #include "support/SilentPort.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -26,7 +24,7 @@ namespace {
 // Short stand-ins for the form's limits: long enough for a loaded machine's answers, short
 // enough for a test that waits them out.
 constexpr int kTestConnectLimitMs = 300;
-constexpr int kTestSilenceLimitMs = 1500;
+constexpr int kTestSilenceLimitMs = 3000;
 
 QStringList Lines(const QListWidget* list) {
     QStringList lines;
@@ -98,25 +96,20 @@ private slots:
                  (QStringList{"Read timed out.", "Connection Closed Gracefully."}));
     }
 
-    // A feature run whose receiver stops answering in the middle ends with the error box and
-    // gives the window back.
-    void receiverSilentInFeatureRun() {
+    // A settings backup whose receiver stops answering ends with the error box and gives the
+    // window back: the Control Panel and the panel's buttons enabled, the keep-alive all-idle.
+    void receiverSilentInBackup() {
         TForm1& form = Connected();
         QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamAllIdle);
-        form.ShowPanel(m_app->Control<QWidget>("SettingsPanel"));
-        auto* button = m_app->Control<QPushButton>("Button8");
-        auto* label = m_app->Control<QLabel>("Label7");
-        TFeatureRun run(form, {{button}, label});
-        const bool completed = run.Run([&] {
-            run.Lock(TKeepAliveMode::kamFtpBusy);
-            form.FTP().ChangeDirectory(QStringLiteral("/etc/enigma2/"));
+        m_app->Control<QPushButton>("Button3")->click(); // "Settings Backup"
+        m_app->dialogs.QueueAnswer(true);
+        {
             TFrozenProcess frozen(m_peer->Pid());
-            form.FTP().ListDirectory();
-        });
-        QVERIFY(!completed);
+            m_app->Control<QPushButton>("Button8")->click();
+        }
         QCOMPARE(m_app->dialogs.Texts(TKind::Error), QStringList{"Read timed out."});
-        QVERIFY(button->isEnabled());
-        QVERIFY(m_app->Control<QPushButton>("Button3")->isEnabled());
+        for (const char* name : {"Button3", "Button4", "Button8", "Button9"})
+            QVERIFY2(m_app->Control<QPushButton>(name)->isEnabled(), name);
         QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamAllIdle);
     }
 

@@ -50,6 +50,7 @@ private slots:
         QVERIFY2(output.contains("FTP_PORT="), qPrintable(output));
         m_started = true;
     }
+    void cleanup() { SetWaitScale(1.0); }
     void cleanupTestCase() {
         if (m_started)
             Demo({"stop"});
@@ -193,7 +194,6 @@ private slots:
         QCOMPARE(list->item(list->count() - 1)->text(),
                  QString("Installed demo-plugin_1.0_all.ipk"));
         QVERIFY(logged("opkg install demo-plugin_1.0_all.ipk"));
-        SetWaitScale(1.0);
     }
 
 private:

@@ -64,6 +64,7 @@ private slots:
     void backupCopiesTheReceiver() {
         QFETCH(TPeerKind, kind);
         Start(kind);
+        const qsizetype before = m_fixture->Peer().FtpCommands().size();
         m_fixture->Backup();
 
         QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
@@ -84,11 +85,24 @@ private slots:
             QCOMPARE(ReadBytes(Local("cfg/" + kCfgFiles[i])),
                      AsciiDownload(kind, ReadBytes(Remote(kCfgRemote[i]))));
 
-        QStringList expectedLog;
-        for (const QString& name : kEnigma2Files)
-            expectedLog << "/etc/enigma2/" + name + " Backed up";
-        expectedLog << "/etc/tuxbox/satellites.xml Backed up";
-        QCOMPARE(Sorted(m_fixture->LogAfterConnect()), Sorted(expectedLog));
+        // Straight into each folder, then "/" for the single files, asked for in table order
+        // (pyftpdlib is asked twice: in ASCII type, then in image type). One line per folder
+        // file, in the order the server listed and the backup fetched them.
+        QStringList folders, sized, expectedLog;
+        for (const QString& command : m_fixture->Peer().FtpCommands().mid(before)) {
+            if (command.startsWith("CWD "))
+                folders << command;
+            if (command.startsWith("SIZE ") && (sized.isEmpty() || sized.last() != command))
+                sized << command;
+            if (command.startsWith("RETR ") && !folders.contains("CWD /"))
+                expectedLog << command.mid(5) + " Backed up";
+        }
+        QCOMPARE(m_fixture->LogAfterConnect(), expectedLog);
+        QCOMPARE(expectedLog.size(), kEnigma2Files.size() + 1);
+        QCOMPARE(folders, (QStringList{"CWD /etc/enigma2/", "CWD /etc/tuxbox/", "CWD /"}));
+        QCOMPARE(sized.size(), 41);
+        QCOMPARE(sized.first(), QString("SIZE /etc/CCcam.cfg"));
+        QCOMPARE(sized.last(), QString("SIZE /usr/keys/via"));
         QCOMPARE(m_fixture->Peer().FtpCommandCount("SIZE"), kind == pkPyftpdlib ? 2 * 41 : 41);
         ExpectIdlePanel();
         QCOMPARE(Lines(Control<QListWidget>("FileListBox3")), Sorted(kCfgFiles));
@@ -112,6 +126,35 @@ private slots:
         QVERIFY(Lines(Control<QListWidget>("ListBox2")).contains("userbouquet.old.tv"));
     }
 
+    // A receiver whose enigma2 folder holds only a subfolder and that has none of the single
+    // files: no enigma2 lines, the tuxbox folder still backed up, cfg gains nothing, and the
+    // backup ends as usual.
+    void emptyReceiverFolders() {
+        QTemporaryDir tree;
+        QVERIFY(TPeerServer::MakeReceiverTree(tree.path()));
+        for (const char* folder : {"etc/enigma2", "usr/keys", "etc/tuxbox/config"}) {
+            QDir dir(tree.filePath(folder));
+            for (const QString& name : dir.entryList(QDir::Files))
+                QVERIFY(dir.remove(name));
+        }
+        QVERIFY(QFile::remove(tree.filePath("etc/CCcam.cfg")));
+        TPeerOptions options;
+        options.Root = tree.path();
+        Start(pkVsftpd, options);
+        m_fixture->Backup();
+
+        QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
+        QCOMPARE(
+            App().dialogs.Texts(TKind::Information),
+            QStringList{"Settings Saved to enigma2 tuxbox and cfg folders in " + App().Folder()});
+        QCOMPARE(m_fixture->LogAfterConnect(), QStringList{"/etc/tuxbox/satellites.xml Backed up"});
+        QCOMPARE(QDir(Local("enigma2")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{});
+        QCOMPARE(QDir(Local("cfg")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{});
+        ExpectIdlePanel();
+    }
+
     // After the receiver's files were changed and deleted, the restore puts the backed-up
     // bytes back: on pyftpdlib the CR LF of the ASCII download turn back into LF on upload.
     void restorePutsTheBackupBack_data() { AddServers(); }
@@ -130,11 +173,32 @@ private slots:
         WriteBytes(Local("cfg/via"), "");             // an empty backed-up key file goes up
         WriteBytes(Local("cfg/notes.txt"), "mine\n"); // not a row of the table: stays local
         App().dialogs.Clear();
+        const qsizetype before = m_fixture->Peer().FtpCommands().size();
         m_fixture->Restore();
 
         QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
         QCOMPARE(App().dialogs.Texts(TKind::Information),
                  QStringList{"Settings restored now reboot receiver by powering off and on"});
+        // "/" before each folder, every local folder file in list order, then the single
+        // files the backup holds in table order, empty or not.
+        QStringList expected{"CWD /", "CWD /etc/enigma2/"};
+        for (const QString& name : kEnigma2Files)
+            expected << "STOR /etc/enigma2/" + name;
+        expected << "CWD /"
+                 << "CWD /etc/tuxbox/"
+                 << "STOR /etc/tuxbox/satellites.xml"
+                 << "CWD /";
+        for (const QString& path :
+             QStringList{"/etc/CCcam.cfg", "/usr/keys/ignore.list", "/etc/tuxbox/config/oscam.conf",
+                         "/etc/tuxbox/config/oscam.provid", "/etc/tuxbox/config/oscam.server",
+                         "/etc/tuxbox/config/oscam.user", "/usr/keys/SoftCam.Key", "/usr/keys/via"})
+            expected << "STOR " + path;
+        QStringList sent;
+        for (const QString& command : m_fixture->Peer().FtpCommands().mid(before)) {
+            if (command.startsWith("CWD") || command.startsWith("STOR"))
+                sent << command;
+        }
+        QCOMPARE(sent, expected);
         QCOMPARE(m_fixture->LogAfterConnect().last(),
                  QString("Settings restored now reboot receiver by powering off and on."));
         for (auto it = original.cbegin(); it != original.cend(); ++it)
@@ -230,9 +294,9 @@ private:
         QCOMPARE(Control<QProgressBar>("ProgressBar1")->value(), 0);
         QCOMPARE(Label7()->text(), QString());
         QCOMPARE(Lines(Control<QListWidget>("ListBox2")),
-                 QDir(Local("enigma2")).entryList(QDir::Files | QDir::Hidden, QDir::Name));
+                 QDir(Local("enigma2")).entryList(QDir::Files, QDir::Name));
         QCOMPARE(Lines(Control<QListWidget>("ListBox3")),
-                 QDir(Local("tuxbox")).entryList(QDir::Files | QDir::Hidden, QDir::Name));
+                 QDir(Local("tuxbox")).entryList(QDir::Files, QDir::Name));
         ExpectUsable();
     }
 

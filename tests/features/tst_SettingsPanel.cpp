@@ -31,6 +31,19 @@ QStringList Lines(const QListWidget* list) {
     return lines;
 }
 
+// Notes which objects received a paint event.
+class TPaintCounter : public QObject {
+public:
+    QSet<QObject*> objects;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            objects.insert(watched);
+        return false;
+    }
+};
+
 } // namespace
 
 class TestSettingsPanel : public QObject {
@@ -43,6 +56,7 @@ private slots:
         // Two backed-up folders and a cfg folder with a file and a subfolder.
         Touch("enigma2/lamedb");
         Touch("enigma2/bouquets.tv");
+        Touch("enigma2/.lamedb.0badf00d.part"); // left by a crash: hidden, not shown
         Touch("tuxbox/satellites.xml");
         Touch("cfg/SoftCam.Key");
         QVERIFY(QDir().mkpath(Local("cfg/sub")));
@@ -158,6 +172,25 @@ private slots:
         QVERIFY(!m_app->Control<QPushButton>("Button9")->isEnabled());
         ftp.OnWorkEnd(&ftp, wmRead);
         QCOMPARE(bar->value(), 100);
+    }
+
+    // A progress event paints the bar, the lists and the buttons while the handler still
+    // runs: no event loop is needed for the user to see the transfer move.
+    void progressEventPaints() {
+        ShowPanel();
+        m_app->Form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_app->Form()));
+        QCoreApplication::processEvents(); // nothing left to paint
+        TPaintCounter painted;
+        auto* list = m_app->Control<QListWidget>("ListBox2");
+        for (QObject* watched :
+             {static_cast<QObject*>(list), static_cast<QObject*>(list->viewport()),
+              static_cast<QObject*>(m_app->Control<QWidget>("Button9"))})
+            watched->installEventFilter(&painted);
+        TFtpClient& ftp = m_app->Form().FTP();
+        ftp.OnWork(&ftp, wmRead, 60);
+        QVERIFY(painted.objects.contains(list) || painted.objects.contains(list->viewport()));
+        QVERIFY(painted.objects.contains(m_app->Control<QWidget>("Button9")));
     }
 
     // The first redraw is always due; within the interval the next is not; without an

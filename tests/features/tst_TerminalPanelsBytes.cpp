@@ -116,6 +116,7 @@ private slots:
     }
 
     void consoleSequence();
+    void consoleFailedConnection();
     void ipkSequence_data();
     void ipkSequence();
     void ipkFileChoice();
@@ -179,6 +180,21 @@ void TestTerminalPanelsBytes::consoleSequence() {
     QVERIFY(peer.WaitReceived(recorder.BytesBefore(3).size() + typed.size()));
     QTest::qWait(50);
     QCOMPARE(peer.Received().mid(recorder.BytesBefore(3).size()), typed);
+}
+
+// A console that cannot connect shows why and types nothing: no login pauses, no box.
+void TestTerminalPanelsBytes::consoleFailedConnection() {
+    QList<int> pauses;
+    SetWaitObserver([&](int ms) { pauses << ms; });
+    m_app = ConnectedApp(kPassword, m_ftp->Port(), QString::number(TLoopbackPeer::UnusedPort()));
+    m_app->Control<QPushButton>("Button1")->click();
+    TTelnetTerminal* terminal = Terminal("TelnetTerminal1");
+    QVERIFY(QTest::qWaitFor(
+        [&] { return ScreenText(*terminal).contains("Connection failed: Connection refused"); }));
+    QTest::qWait(100);
+    QCOMPARE(pauses, QList<int>{});
+    QVERIFY(m_app->dialogs.Records().isEmpty());
+    QVERIFY(ControlPanelEnabled(*m_app));
 }
 
 void TestTerminalPanelsBytes::ChoosePackage(const QString& name) {

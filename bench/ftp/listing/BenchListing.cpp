@@ -1,10 +1,12 @@
 // bench_listing LINES: builds a Unix long listing of LINES entries in memory, parses it as the
-// session's ListingItems does, and prints one line of figures:
-//   lines=N parse_ms=T cpu_ms=U cpu_ns_per_line=P rss_before_kib=A rss_peak_kib=B
-//   peak_growth_kib=C bytes_per_entry=D
+// session's ListingItems does, reads every entry's name and kind as the program's panels do,
+// and prints one line of figures:
+//   lines=N parse_ms=T cpu_ms=U cpu_ns_per_line=P lines_per_cpu_s=L rss_before_kib=A
+//   rss_peak_kib=B peak_growth_kib=C bytes_per_entry=D read_ns_per_entry=R
 // parse_ms is wall time, cpu_ms the process's processor time for the parse (steadier on a
-// busy machine). Peak memory is the process's high-water mark (VmHWM); run one size per
-// process.
+// busy machine). Peak memory is the process's high-water mark (VmHWM) after the parse; the
+// listing's text is in memory before, so bytes_per_entry is what an entry costs beyond its
+// line. Run one size per process.
 
 #include "ftp/listing/FtpListing.h"
 
@@ -61,6 +63,19 @@ QString MakeLine(int i) {
     }
 }
 
+// Reads every entry's name and kind, as a panel filling its list does; returns the number of
+// folders and the processor time taken.
+qint64 ReadEntries(const TFtpListItems& items, qint64& cpuNs) {
+    const qint64 start = CpuNs();
+    qint64 directories = 0;
+    for (qsizetype i = 0; i < items.Count(); ++i) {
+        const TFtpListItem& item = items[i];
+        directories += item.ItemKind == kindDirectory && !item.ItemName.isEmpty();
+    }
+    cpuNs = CpuNs() - start;
+    return directories;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -92,11 +107,21 @@ int main(int argc, char** argv) {
                      static_cast<long long>(parsed.Items.Count()), qPrintable(parsed.FormatName));
         return 1;
     }
+    qint64 readNs = 0;
+    const qint64 directories = ReadEntries(parsed.Items, readNs);
+    if (directories != (lines + 4) / 5) {
+        std::fprintf(stderr, "unexpected result: %lld folders\n",
+                     static_cast<long long>(directories));
+        return 1;
+    }
+
     const qint64 growth = peak - rssBefore;
-    std::printf("lines=%d parse_ms=%.1f cpu_ms=%.1f cpu_ns_per_line=%.0f rss_before_kib=%lld "
-                "rss_peak_kib=%lld peak_growth_kib=%lld bytes_per_entry=%lld\n",
+    std::printf("lines=%d parse_ms=%.1f cpu_ms=%.1f cpu_ns_per_line=%.0f lines_per_cpu_s=%.0f "
+                "rss_before_kib=%lld rss_peak_kib=%lld peak_growth_kib=%lld bytes_per_entry=%lld "
+                "read_ns_per_entry=%.0f\n",
                 lines, elapsedNs / 1e6, cpuNs / 1e6, double(cpuNs) / lines,
-                static_cast<long long>(rssBefore), static_cast<long long>(peak),
-                static_cast<long long>(growth), static_cast<long long>(growth * 1024 / lines));
+                lines / (double(cpuNs) / 1e9), static_cast<long long>(rssBefore),
+                static_cast<long long>(peak), static_cast<long long>(growth),
+                static_cast<long long>(growth * 1024 / lines), double(readNs) / lines);
     return 0;
 }

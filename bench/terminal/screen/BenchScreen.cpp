@@ -1,5 +1,6 @@
 // Interpreter throughput: three generated streams fed to TScreen and to libvterm (with its
-// screen layer) in 4 KiB blocks, as they arrive from a socket. Prints MB/s and the ratio.
+// screen layer) in 4 KiB blocks, as they arrive from a socket. Prints MB/s (per second of
+// processor time) and the ratio.
 // Then scrolling with a short and a long history: short lines, each scrolling the screen, fed
 // to screens keeping 20 and 99,999 history lines (the most); the throughput should not depend
 // on the history's length.
@@ -10,9 +11,9 @@
 #include "terminal/screen/TerminalScreen.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vterm.h>
@@ -22,17 +23,24 @@ namespace {
 constexpr size_t kBlock = 4096;
 constexpr int kRounds = 3;
 
-// Best of kRounds, in MB/s.
+// The process's processor time in seconds: steadier than wall time on a busy machine.
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Best of kRounds, in MB of stream per second of processor time.
 double Measure(const std::string& stream, const std::function<void(const char*, size_t)>& feed,
                const std::function<void()>& reset) {
     double best = 0;
     for (int round = 0; round < kRounds; ++round) {
         reset();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuSeconds();
         for (size_t at = 0; at < stream.size(); at += kBlock)
             feed(stream.data() + at, std::min(kBlock, stream.size() - at));
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::max(best, double(stream.size()) / 1e6 / took.count());
+        const double took = CpuSeconds() - start;
+        best = std::max(best, double(stream.size()) / 1e6 / took);
     }
     return best;
 }

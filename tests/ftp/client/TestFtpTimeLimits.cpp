@@ -102,7 +102,7 @@ void TestFtpTimeLimits::uploadNobodyReads() {
     TFtpClient client;
     PointAt(client, server);
     client.OpenSession();
-    client.ReadTimeout = 300;
+    client.ReadTimeout = 2000; // the server's replies come at once; only the data stall
     client.TransferTimeout = 300;
     QByteArray bytes(kStallingUploadSize, 'v');
     QBuffer source(&bytes);

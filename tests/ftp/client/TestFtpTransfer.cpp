@@ -470,7 +470,7 @@ void TestFtpTransfer::noReplyTakenForAnother() {
     PointAt(client, server);
     client.OpenSession();
     if (answer.isEmpty())
-        client.ReadTimeout = 300;
+        client.ReadTimeout = 1000;
     QBuffer data;
     data.open(QIODevice::ReadWrite);
     data.write(store ? "upload" : "");

@@ -206,7 +206,7 @@ void TestRxftp::putNobodyReads() {
     TScriptedFtpServer server(script);
     QProcess process;
     process.start(QStringLiteral(VEXO_RXFTP_PATH),
-                  {"--timeout", "300", QStringLiteral("127.0.0.1:%1").arg(server.Port()), "put",
+                  {"--timeout", "2000", QStringLiteral("127.0.0.1:%1").arg(server.Port()), "put",
                    local, "/media/hdd/movie/stalled.ts"});
     const bool ended = process.waitForFinished(30000);
     server.Release();
