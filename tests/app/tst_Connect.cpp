@@ -1,6 +1,7 @@
 // Connect and the keep-alive against real FTP servers on 127.0.0.1 (pyftpdlib and vsftpd).
 
 #include "AppFixture.h"
+#include "WidgetProbes.h"
 #include "app/platform/PeriodicTimer.h"
 #include "ftp/client/FtpClient.h"
 #include "support/PeerServer.h"
@@ -18,13 +19,6 @@ Q_DECLARE_METATYPE(TPeerKind)
 Q_DECLARE_METATYPE(TKeepAliveMode)
 
 namespace {
-
-QStringList Lines(const QListWidget* list) {
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
 
 void AddServers() {
     QTest::addColumn<TPeerKind>("kind");

@@ -3,6 +3,7 @@
 // connection-field check's messages, the panel switcher.
 
 #include "AppFixture.h"
+#include "WidgetProbes.h"
 #include "app/platform/PeriodicTimer.h"
 #include "ftp/client/FtpClient.h"
 #include "resources/Texts.h"
@@ -38,13 +39,6 @@ const QStringList kControlPanelLocked{"Button1",  "Button2",  "Button3",  "Butto
 
 QColor TextColor(const QLabel* label) {
     return label->palette().color(QPalette::WindowText);
-}
-
-QStringList Lines(const QListWidget* list) {
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
 }
 
 // Boxes that let the keep-alive timer tick while they are open, as a real modal box does.

@@ -5,6 +5,7 @@
 // checked is how each wait ends.
 
 #include "AppFixture.h"
+#include "WidgetProbes.h"
 #include "app/platform/PeriodicTimer.h"
 #include "ftp/client/FtpClient.h"
 #include "support/PeerServer.h"
@@ -25,13 +26,6 @@ namespace {
 // enough for a test that waits them out.
 constexpr int kTestConnectLimitMs = 300;
 constexpr int kTestSilenceLimitMs = 3000;
-
-QStringList Lines(const QListWidget* list) {
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
 
 // Stops a server process where it stands (it still accepts connections, it answers nothing)
 // and lets it run on when the scope ends.

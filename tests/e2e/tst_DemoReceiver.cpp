@@ -4,6 +4,7 @@
 // panels.
 
 #include "../app/AppFixture.h"
+#include "../app/WidgetProbes.h"
 #include "app/platform/InputBlockingWait.h"
 #include "features/ChannelPanel.h"
 #include "features/LocalBrowser.h"
@@ -80,7 +81,7 @@ private slots:
         app.Control<QPushButton>("Button12")->click();
         app.Control<QPushButton>("Button3")->click();
         const QString lamedb = Setting("ROOT") + "/etc/enigma2/lamedb";
-        const QByteArray original = ReadAll(lamedb);
+        const QByteArray original = ReadBytes(lamedb);
         QVERIFY(original.startsWith("eDVB services"));
 
         app.dialogs.QueueAnswer(true);
@@ -92,7 +93,7 @@ private slots:
         app.dialogs.QueueAnswer(true);
         app.Control<QPushButton>("Button9")->click();
 
-        QCOMPARE(ReadAll(lamedb), original);
+        QCOMPARE(ReadBytes(lamedb), original);
         QCOMPARE(app.dialogs.Texts(TScriptedDialogs::TKind::Information),
                  (QStringList{"Settings Saved to enigma2 tuxbox and cfg folders in " + app.Folder(),
                               "Settings restored now reboot receiver by powering off and on"}));
@@ -113,19 +114,19 @@ private slots:
         ChooseDevice(app, 1);
         const QString maerchen = QString::fromUtf8("Ö3 Märchen.ts");
         const QString boerse = QString::fromUtf8("Börse vor acht.ts");
-        Select(app.Control<QListWidget>("ListBox5"), {maerchen, boerse});
+        SelectLines(app.Control<QListWidget>("ListBox5"), {maerchen, boerse});
         app.Control<QPushButton>("Button11")->click();
         const QString movie = m_state.filePath("demo/receiver/media/hdd/movie/");
         for (const QString& name : {maerchen, boerse})
-            QCOMPARE(ReadAll(local.filePath(name)), ReadAll(movie + name));
+            QCOMPARE(ReadBytes(local.filePath(name)), ReadBytes(movie + name));
 
         const QString upload = QString::fromUtf8("Schöne Grüße.ts");
         QVERIFY(QFile::copy(local.filePath(maerchen), local.filePath(upload)));
         panel->LocalFiles().RereadFiles();
-        Select(app.Control<QListWidget>("FileListBox1"), {upload});
+        SelectLines(app.Control<QListWidget>("FileListBox1"), {upload});
         app.Control<QPushButton>("Button10")->click();
-        QCOMPARE(ReadAll(movie + upload), ReadAll(local.filePath(maerchen)));
-        Select(app.Control<QListWidget>("ListBox5"), {upload});
+        QCOMPARE(ReadBytes(movie + upload), ReadBytes(local.filePath(maerchen)));
+        SelectLines(app.Control<QListWidget>("ListBox5"), {upload});
         app.dialogs.QueueAnswer(true);
         app.Control<QPushButton>("Button14")->click();
         QVERIFY(!QFile::exists(movie + upload));
@@ -138,15 +139,15 @@ private slots:
 
         app.Control<QPushButton>("Button17")->click();
         QTemporaryDir channels;
-        QVERIFY(WriteAll(channels.filePath("lamedb"), "eDVB services /4/\nend\n"));
-        QVERIFY(WriteAll(channels.filePath("satellites.xml"), "<satellites/>\n"));
+        WriteBytes(channels.filePath("lamedb"), "eDVB services /4/\nend\n");
+        WriteBytes(channels.filePath("satellites.xml"), "<satellites/>\n");
         form.findChild<TChannelPanel*>()->LocalFiles().SetFolder(channels.path());
         app.dialogs.QueueAnswer(true);
         app.Control<QPushButton>("Button18")->click();
         QCOMPARE(Lines(app.Control<QListWidget>("ListBox6")),
                  (QStringList{"/etc/enigma2/lamedb", "/etc/enigma2/satellites.xml",
                               "/etc/tuxbox/satellites.xml"}));
-        QCOMPARE(ReadAll(m_state.filePath("demo/receiver/etc/enigma2/lamedb")),
+        QCOMPARE(ReadBytes(m_state.filePath("demo/receiver/etc/enigma2/lamedb")),
                  QByteArray("eDVB services /4/\nend\n"));
         QCOMPARE(app.dialogs.Texts(TScriptedDialogs::TKind::Error), QStringList());
     }
@@ -205,29 +206,6 @@ private:
         return {};
     }
 
-    static QByteArray ReadAll(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-    static bool WriteAll(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    }
-    static QStringList Lines(const QListWidget* list) {
-        QStringList lines;
-        for (int i = 0; i < list->count(); ++i)
-            lines << list->item(i)->text();
-        return lines;
-    }
-    static void Select(QListWidget* list, const QStringList& names) {
-        list->clearSelection();
-        for (int i = 0; i < list->count(); ++i) {
-            if (names.contains(list->item(i)->text())) {
-                list->setCurrentRow(i, QItemSelectionModel::Select);
-                list->item(i)->setSelected(true);
-            }
-        }
-    }
     static void ChooseDevice(TAppFixture& app, int position) {
         auto* devices = app.Control<QComboBox>("ComboBox1");
         devices->setCurrentIndex(position);

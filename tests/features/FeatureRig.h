@@ -4,6 +4,7 @@
 // fake receiver tree, the window connected to it, and a local folder of the test's own.
 
 #include "../app/AppFixture.h"
+#include "../app/WidgetProbes.h"
 #include "support/PeerServer.h"
 
 #include <QComboBox>
@@ -42,40 +43,11 @@ public:
         emit devices->activated(position);
     }
 
-    // The lines of a list box, and selecting some of its lines by text (the first one
-    // also becomes the current item).
-    static QStringList Lines(const QListWidget* list) {
-        QStringList lines;
-        for (int i = 0; i < list->count(); ++i)
-            lines << list->item(i)->text();
-        return lines;
-    }
-    static void Select(QListWidget* list, const QStringList& names) {
-        list->clearSelection();
-        bool first = true;
-        for (int i = 0; i < list->count(); ++i) {
-            if (!names.contains(list->item(i)->text()))
-                continue;
-            if (first)
-                list->setCurrentRow(i, QItemSelectionModel::Select);
-            list->item(i)->setSelected(true);
-            first = false;
-        }
-    }
     QStringList Log() const { return Lines(Control<QListWidget>("ListBox1")); }
 
     // The receiver's file for a receiver path.
     QString RemoteFile(const QString& path) const { return peer.Root() + path; }
     QString LocalFile(const QString& name) const { return local.filePath(name); }
-
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-    static bool Write(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    }
 
     TPeerServer peer;
     TAppFixture app;

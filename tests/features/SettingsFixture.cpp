@@ -46,27 +46,6 @@ QStringList TSettingsFixture::LogAfterConnect() const {
     return lines;
 }
 
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<missing>");
-    return file.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QStringList Lines(const QListWidget* list) {
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
-
 const QStringList& ControlPanelButtons() {
     static const QStringList kButtons{"Button1", "Button2",  "Button3",  "Button4", "Button5",
                                       "Button7", "Button15", "Button17", "Button19"};

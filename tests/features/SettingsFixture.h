@@ -4,6 +4,7 @@
 // with the Settings Backup panel shown: what the backup and restore tests start from.
 
 #include "../app/AppFixture.h"
+#include "../app/WidgetProbes.h"
 #include "support/PeerServer.h"
 
 #include <QByteArray>
@@ -42,8 +43,5 @@ private:
     std::unique_ptr<TAppFixture> m_app;
 };
 
-QByteArray ReadBytes(const QString& path); // "<missing>" when the file cannot be read
-void WriteBytes(const QString& path, const QByteArray& bytes);
-QStringList Lines(const QListWidget* list);
 // The nine Control Panel buttons a feature run locks.
 const QStringList& ControlPanelButtons();

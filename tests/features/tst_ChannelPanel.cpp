@@ -39,12 +39,12 @@ private slots:
         Start(pkPyftpdlib);
         auto* button = m_rig->Control<QPushButton>("Button18");
         QVERIFY(!button->isEnabled()); // an empty folder
-        QVERIFY(TFeatureRig::Write(m_rig->LocalFile("LAMEDB"), "capitals"));
-        QVERIFY(TFeatureRig::Write(m_rig->LocalFile("bouquets.tv"), "tv"));
+        WriteBytes(m_rig->LocalFile("LAMEDB"), "capitals");
+        WriteBytes(m_rig->LocalFile("bouquets.tv"), "tv");
         Panel().LocalFiles().RereadFiles();
-        QCOMPARE(TFeatureRig::Lines(Box("FileListBox2")), (QStringList{"bouquets.tv", "LAMEDB"}));
+        QCOMPARE(Lines(Box("FileListBox2")), (QStringList{"bouquets.tv", "LAMEDB"}));
         QVERIFY(!button->isEnabled());
-        QVERIFY(TFeatureRig::Write(m_rig->LocalFile("lamedb"), "database"));
+        WriteBytes(m_rig->LocalFile("lamedb"), "database");
         Panel().LocalFiles().RereadFiles();
         QVERIFY(button->isEnabled());
         QVERIFY(QFile::remove(m_rig->LocalFile("lamedb")));
@@ -63,12 +63,12 @@ private slots:
         QFETCH(TPeerKind, kind);
         Start(kind);
         for (const auto& [name, bytes] : kChannelFolder)
-            QVERIFY(TFeatureRig::Write(m_rig->LocalFile(name), bytes));
+            WriteBytes(m_rig->LocalFile(name), bytes);
         Panel().LocalFiles().RereadFiles();
-        const QStringList listed = TFeatureRig::Lines(Box("FileListBox2"));
+        const QStringList listed = Lines(Box("FileListBox2"));
         QCOMPARE(listed, (QStringList{"bouquets.tv", "lamedb", "satellites.xml",
                                       "userbouquet.favourites.tv"}));
-        TFeatureRig::Select(Box("FileListBox2"), {"lamedb"}); // selection does not matter
+        SelectLines(Box("FileListBox2"), {"lamedb"}); // selection does not matter
         m_rig->app.dialogs.QueueAnswer(true);
         m_rig->Control<QPushButton>("Button18")->click();
 
@@ -82,15 +82,15 @@ private slots:
         for (const QString& name : listed) {
             written << "/etc/enigma2/" + name;
             log << "/etc/enigma2/" + name + " upload complete";
-            QCOMPARE(TFeatureRig::Read(m_rig->RemoteFile("/etc/enigma2/" + name)),
-                     TFeatureRig::Read(m_rig->LocalFile(name)));
+            QCOMPARE(ReadBytes(m_rig->RemoteFile("/etc/enigma2/" + name)),
+                     ReadBytes(m_rig->LocalFile(name)));
         }
         written << "/etc/tuxbox/satellites.xml";
         log << "/etc/tuxbox/satellites.xml upload complete";
-        QCOMPARE(TFeatureRig::Lines(Box("ListBox6")), written);
+        QCOMPARE(Lines(Box("ListBox6")), written);
         QCOMPARE(m_rig->Log().mid(1), log);
-        QCOMPARE(TFeatureRig::Read(m_rig->RemoteFile("/etc/tuxbox/satellites.xml")),
-                 TFeatureRig::Read(m_rig->LocalFile("satellites.xml")));
+        QCOMPARE(ReadBytes(m_rig->RemoteFile("/etc/tuxbox/satellites.xml")),
+                 ReadBytes(m_rig->LocalFile("satellites.xml")));
         QVERIFY(!QFile::exists(m_rig->RemoteFile("/etc/enigma2/notes.txt")));
         QVERIFY(m_rig->Control<QLabel>("Label12")->text().isEmpty());
         QVERIFY(m_rig->Control<QPushButton>("Button18")->isEnabled());
@@ -101,14 +101,14 @@ private slots:
     // Declining sends nothing and keeps the last upload's lines; FTP2 is idle again.
     void declinedUploadSendsNothing() {
         Start(pkPyftpdlib);
-        QVERIFY(TFeatureRig::Write(m_rig->LocalFile("lamedb"), "database"));
+        WriteBytes(m_rig->LocalFile("lamedb"), "database");
         Panel().LocalFiles().RereadFiles();
         Box("ListBox6")->addItem("/etc/enigma2/earlier");
-        const QByteArray before = TFeatureRig::Read(m_rig->RemoteFile("/etc/enigma2/lamedb"));
+        const QByteArray before = ReadBytes(m_rig->RemoteFile("/etc/enigma2/lamedb"));
         m_rig->app.dialogs.QueueAnswer(false);
         m_rig->Control<QPushButton>("Button18")->click();
-        QCOMPARE(TFeatureRig::Read(m_rig->RemoteFile("/etc/enigma2/lamedb")), before);
-        QCOMPARE(TFeatureRig::Lines(Box("ListBox6")), QStringList{"/etc/enigma2/earlier"});
+        QCOMPARE(ReadBytes(m_rig->RemoteFile("/etc/enigma2/lamedb")), before);
+        QCOMPARE(Lines(Box("ListBox6")), QStringList{"/etc/enigma2/earlier"});
         QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
     }
 
@@ -117,18 +117,18 @@ private slots:
     void failureGivesThePanelBack() {
         Start(pkPyftpdlib);
         QVERIFY(QDir(m_rig->RemoteFile("/etc/tuxbox")).removeRecursively());
-        QVERIFY(TFeatureRig::Write(m_rig->RemoteFile("/etc/tuxbox"), "not a folder"));
+        WriteBytes(m_rig->RemoteFile("/etc/tuxbox"), "not a folder");
         for (const char* name : {"lamedb", "satellites.xml"})
-            QVERIFY(TFeatureRig::Write(m_rig->LocalFile(name), name));
+            WriteBytes(m_rig->LocalFile(name), name);
         Panel().LocalFiles().RereadFiles();
         m_rig->app.dialogs.QueueAnswer(true);
         m_rig->Control<QPushButton>("Button18")->click();
 
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::Error).size(), 1);
         QVERIFY(m_rig->app.dialogs.Texts(TKind::Information).isEmpty());
-        QCOMPARE(TFeatureRig::Lines(Box("ListBox6")),
+        QCOMPARE(Lines(Box("ListBox6")),
                  (QStringList{"/etc/enigma2/lamedb", "/etc/enigma2/satellites.xml"}));
-        QCOMPARE(TFeatureRig::Read(m_rig->RemoteFile("/etc/enigma2/lamedb")), QByteArray("lamedb"));
+        QCOMPARE(ReadBytes(m_rig->RemoteFile("/etc/enigma2/lamedb")), QByteArray("lamedb"));
         QVERIFY(m_rig->Control<QLabel>("Label12")->text().isEmpty());
         for (const char* name : {"Button18", "Button17", "Button4", "Button7"})
             QVERIFY2(m_rig->Control<QPushButton>(name)->isEnabled(), name);

@@ -92,8 +92,8 @@ private slots:
         QList<int> shown;
         connect(m_rig->Control<QProgressBar>("ProgressBar2"), &QProgressBar::valueChanged, this,
                 [&shown](int value) { shown << value; });
-        TFeatureRig::Select(m_rig->Control<QListWidget>("ListBox5"),
-                            {QString::fromUtf8("Große Aufnahme.ts")});
+        SelectLines(m_rig->Control<QListWidget>("ListBox5"),
+                    {QString::fromUtf8("Große Aufnahme.ts")});
         m_rig->Control<QPushButton>("Button11")->click();
 
         QVERIFY2(m_rig->app.dialogs.Records().isEmpty(),
@@ -116,7 +116,7 @@ private slots:
         QVERIFY(QFile::rename(m_rig->LocalFile(QString::fromUtf8("Große Aufnahme.ts")),
                               m_rig->LocalFile(copy)));
         m_rig->Form().findChild<TMediaPanel*>()->LocalFiles().RereadFiles();
-        TFeatureRig::Select(m_rig->Control<QListWidget>("FileListBox1"), {copy});
+        SelectLines(m_rig->Control<QListWidget>("FileListBox1"), {copy});
         shown.clear();
         m_rig->Control<QPushButton>("Button10")->click();
         QVERIFY(m_rig->app.dialogs.Records().isEmpty());
@@ -138,7 +138,7 @@ private slots:
         m_rig->Form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_rig->Form()));
         m_rig->ChooseDevice(1);
-        TFeatureRig::Select(m_rig->Control<QListWidget>("ListBox5"), {"long.ts"});
+        SelectLines(m_rig->Control<QListWidget>("ListBox5"), {"long.ts"});
         TPaintCounter counter(m_rig->Control<QProgressBar>("ProgressBar2"));
         QElapsedTimer clock;
         clock.start();

@@ -53,8 +53,8 @@ private slots:
     void deviceChoiceListsTheRecordings() {
         Start();
         m_rig->ChooseDevice(1);
-        QCOMPARE(TFeatureRig::Lines(Box("ListBox4")), QStringList{kMovie});
-        const QStringList listed = TFeatureRig::Lines(Box("ListBox5"));
+        QCOMPARE(Lines(Box("ListBox4")), QStringList{kMovie});
+        const QStringList listed = Lines(Box("ListBox5"));
         QCOMPARE(Sorted(listed), PlainFiles(m_rig->RemoteFile(kMovie))); // no "archive"
         QVERIFY(listed.contains(kBoerse) && listed.contains(kTagesschau));
         QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
@@ -62,15 +62,14 @@ private slots:
 
         // Typed text is no device: both boxes empty.
         QTest::keyClicks(m_rig->Control<QComboBox>("ComboBox1")->lineEdit(), "x");
-        QVERIFY(TFeatureRig::Lines(Box("ListBox5")).isEmpty());
+        QVERIFY(Lines(Box("ListBox5")).isEmpty());
         m_rig->ChooseDevice(1);
-        QCOMPARE(Sorted(TFeatureRig::Lines(Box("ListBox5"))),
-                 PlainFiles(m_rig->RemoteFile(kMovie)));
+        QCOMPARE(Sorted(Lines(Box("ListBox5"))), PlainFiles(m_rig->RemoteFile(kMovie)));
 
         // Back to the prompt: both boxes empty, and the transfers ask for a device.
         m_rig->ChooseDevice(0);
-        QVERIFY(TFeatureRig::Lines(Box("ListBox4")).isEmpty());
-        QVERIFY(TFeatureRig::Lines(Box("ListBox5")).isEmpty());
+        QVERIFY(Lines(Box("ListBox4")).isEmpty());
+        QVERIFY(Lines(Box("ListBox5")).isEmpty());
         Panel().Button10Click();
         Panel().Button11Click();
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::Information),
@@ -88,11 +87,11 @@ private slots:
         QVERIFY(!QFileInfo(usb).exists());
         m_rig->ChooseDevice(2);
         QVERIFY(QFileInfo(usb).isDir());
-        QVERIFY(TFeatureRig::Lines(Box("ListBox4")).isEmpty()); // not entered yet
-        QVERIFY(TFeatureRig::Write(usb + "/stick.ts", "on the stick"));
+        QVERIFY(Lines(Box("ListBox4")).isEmpty()); // not entered yet
+        WriteBytes(usb + "/stick.ts", "on the stick");
         m_rig->ChooseDevice(2);
-        QCOMPARE(TFeatureRig::Lines(Box("ListBox4")), QStringList{"/media/usb/movie"});
-        QCOMPARE(TFeatureRig::Lines(Box("ListBox5")), QStringList{"stick.ts"});
+        QCOMPARE(Lines(Box("ListBox4")), QStringList{"/media/usb/movie"});
+        QCOMPARE(Lines(Box("ListBox5")), QStringList{"stick.ts"});
         QVERIFY(m_rig->app.dialogs.Records().isEmpty());
     }
 
@@ -101,10 +100,10 @@ private slots:
     void deviceFolderThatCannotBeMade() {
         Start(pkPyftpdlib);
         QVERIFY(QDir(m_rig->RemoteFile("/media/usb")).removeRecursively());
-        QVERIFY(TFeatureRig::Write(m_rig->RemoteFile("/media/usb"), "not a folder"));
+        WriteBytes(m_rig->RemoteFile("/media/usb"), "not a folder");
         m_rig->ChooseDevice(2);
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::Error).size(), 1);
-        QVERIFY(TFeatureRig::Lines(Box("ListBox4")).isEmpty());
+        QVERIFY(Lines(Box("ListBox4")).isEmpty());
         QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
     }
 
@@ -122,7 +121,7 @@ private slots:
         Start(pkPyftpdlib);
         m_rig->ChooseDevice(1);
         Box("ListBox5")->addItem(name); // as a hostile server could list it
-        TFeatureRig::Select(Box("ListBox5"), {name});
+        SelectLines(Box("ListBox5"), {name});
         const int retrievals = m_rig->peer.FtpCommandCount("RETR");
         m_rig->Control<QPushButton>("Button11")->click();
         QCOMPARE(m_rig->Log().mid(1),
@@ -139,8 +138,8 @@ private slots:
     void downloadTwoFilesInListOrder() {
         Start();
         m_rig->ChooseDevice(1);
-        QVERIFY(TFeatureRig::Write(m_rig->LocalFile(kBoerse), "an old copy"));
-        TFeatureRig::Select(Box("ListBox5"), {kTagesschau, kBoerse});
+        WriteBytes(m_rig->LocalFile(kBoerse), "an old copy");
+        SelectLines(Box("ListBox5"), {kTagesschau, kBoerse});
         const QStringList order = SelectedInOrder(Box("ListBox5"));
         // While the data move: FTP3 is left alone by the keep-alive, the panel is locked.
         QList<TKeepAliveMode> modes;
@@ -161,11 +160,11 @@ private slots:
         QStringList expected;
         for (const QString& name : order) {
             expected << prefix + name + " download complete";
-            QCOMPARE(TFeatureRig::Read(m_rig->LocalFile(name)),
-                     TFeatureRig::Read(m_rig->RemoteFile(kMovie + "/" + name)));
+            QCOMPARE(ReadBytes(m_rig->LocalFile(name)),
+                     ReadBytes(m_rig->RemoteFile(kMovie + "/" + name)));
         }
         QCOMPARE(m_rig->Log().mid(1), expected);
-        QCOMPARE(Sorted(TFeatureRig::Lines(Box("FileListBox1"))), Sorted(order));
+        QCOMPARE(Sorted(Lines(Box("FileListBox1"))), Sorted(order));
         QCOMPARE(m_rig->Control<QProgressBar>("ProgressBar2")->value(), 0);
         QCOMPARE(m_rig->Control<QLabel>("Label16")->text(), QString("100%"));
         ExpectIdleAndUnlocked();
@@ -179,12 +178,12 @@ private slots:
         const QString maerchen = QString::fromUtf8("Ö3 Märchen.ts");
         const QByteArray first(300000, '\x47');
         const QByteArray second("\r\n\x1a\0\xff binary", 12);
-        QVERIFY(TFeatureRig::Write(m_rig->LocalFile(maerchen), first));
-        QVERIFY(TFeatureRig::Write(m_rig->LocalFile("a b.ts"), second));
-        QVERIFY(TFeatureRig::Write(m_rig->LocalFile("not chosen.ts"), "x"));
+        WriteBytes(m_rig->LocalFile(maerchen), first);
+        WriteBytes(m_rig->LocalFile("a b.ts"), second);
+        WriteBytes(m_rig->LocalFile("not chosen.ts"), "x");
         Panel().LocalFiles().RereadFiles();
         m_rig->ChooseDevice(1);
-        TFeatureRig::Select(Box("FileListBox1"), {maerchen, "a b.ts"});
+        SelectLines(Box("FileListBox1"), {maerchen, "a b.ts"});
         const QStringList order = SelectedInOrder(Box("FileListBox1"));
         m_rig->Control<QPushButton>("Button10")->click();
 
@@ -192,10 +191,10 @@ private slots:
         for (const QString& name : order)
             expected << kMovie + "/" + name + " upload complete";
         QCOMPARE(m_rig->Log().mid(1), expected);
-        QCOMPARE(TFeatureRig::Read(m_rig->RemoteFile(kMovie + "/" + maerchen)), first);
-        QCOMPARE(TFeatureRig::Read(m_rig->RemoteFile(kMovie + "/a b.ts")), second);
+        QCOMPARE(ReadBytes(m_rig->RemoteFile(kMovie + "/" + maerchen)), first);
+        QCOMPARE(ReadBytes(m_rig->RemoteFile(kMovie + "/a b.ts")), second);
         QVERIFY(!QFile::exists(m_rig->RemoteFile(kMovie + "/not chosen.ts")));
-        const QStringList listed = TFeatureRig::Lines(Box("ListBox5"));
+        const QStringList listed = Lines(Box("ListBox5"));
         QVERIFY(listed.contains(maerchen) && listed.contains("a b.ts"));
         QCOMPARE(m_rig->Control<QLabel>("Label16")->text(), QString("100%"));
         ExpectIdleAndUnlocked();
@@ -205,7 +204,7 @@ private slots:
     void deleteRemoteFiles() {
         Start();
         m_rig->ChooseDevice(1);
-        TFeatureRig::Select(Box("ListBox5"), {kBoerse, "news.ts"});
+        SelectLines(Box("ListBox5"), {kBoerse, "news.ts"});
         const QStringList order = SelectedInOrder(Box("ListBox5"));
         m_rig->app.dialogs.QueueAnswer(true);
         m_rig->Control<QPushButton>("Button14")->click();
@@ -218,7 +217,7 @@ private slots:
         QCOMPARE(m_rig->Log().mid(1), expected);
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::YesNo),
                  QStringList{"Are you sure you want to delete all the selected files?"});
-        const QStringList listed = TFeatureRig::Lines(Box("ListBox5"));
+        const QStringList listed = Lines(Box("ListBox5"));
         QVERIFY(!listed.contains(kBoerse) && listed.contains(kTagesschau));
         QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
     }
@@ -228,9 +227,9 @@ private slots:
     void deleteLocalFilesReportsWhatHappened() {
         Start(pkPyftpdlib);
         for (const char* name : {"one.ts", "two.ts", "three.ts"})
-            QVERIFY(TFeatureRig::Write(m_rig->LocalFile(name), name));
+            WriteBytes(m_rig->LocalFile(name), name);
         Panel().LocalFiles().RereadFiles();
-        TFeatureRig::Select(Box("FileListBox1"), {"one.ts", "two.ts", "three.ts"});
+        SelectLines(Box("FileListBox1"), {"one.ts", "two.ts", "three.ts"});
         QVERIFY(QFile::remove(m_rig->LocalFile("two.ts")));
         QVERIFY(QDir().mkpath(m_rig->LocalFile("two.ts") + "/inside"));
         m_rig->app.dialogs.QueueAnswer(true);
@@ -240,12 +239,12 @@ private slots:
                                                    "two.ts could not be deleted"}));
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::Information),
                  QStringList{"Not all selected files have been deleted: 1 could not be removed"});
-        QVERIFY(TFeatureRig::Lines(Box("FileListBox1")).isEmpty());
+        QVERIFY(Lines(Box("FileListBox1")).isEmpty());
 
         // All removed: the box says so. Declined: nothing goes.
-        QVERIFY(TFeatureRig::Write(m_rig->LocalFile("four.ts"), "4"));
+        WriteBytes(m_rig->LocalFile("four.ts"), "4");
         Panel().LocalFiles().RereadFiles();
-        TFeatureRig::Select(Box("FileListBox1"), {"four.ts"});
+        SelectLines(Box("FileListBox1"), {"four.ts"});
         m_rig->app.dialogs.QueueAnswer(false);
         m_rig->Control<QPushButton>("Button13")->click();
         QVERIFY(QFile::exists(m_rig->LocalFile("four.ts")));
@@ -273,7 +272,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, message);
         Start(pkPyftpdlib);
-        QVERIFY(TFeatureRig::Write(m_rig->LocalFile("unchosen.ts"), "x"));
+        WriteBytes(m_rig->LocalFile("unchosen.ts"), "x");
         Panel().LocalFiles().RereadFiles();
         m_rig->ChooseDevice(1);
         const int commands = m_rig->peer.FtpCommands().size();
@@ -288,13 +287,13 @@ private slots:
     void failedDownloadKeepsTheLocalCopy() {
         Start();
         m_rig->ChooseDevice(1);
-        QVERIFY(TFeatureRig::Write(m_rig->LocalFile("news.ts"), "the local copy"));
-        TFeatureRig::Select(Box("ListBox5"), {"news.ts"});
+        WriteBytes(m_rig->LocalFile("news.ts"), "the local copy");
+        SelectLines(Box("ListBox5"), {"news.ts"});
         QVERIFY(QFile::remove(m_rig->RemoteFile(kMovie + "/news.ts"))); // gone meanwhile
         m_rig->Control<QPushButton>("Button11")->click();
 
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::Error).size(), 1);
-        QCOMPARE(TFeatureRig::Read(m_rig->LocalFile("news.ts")), QByteArray("the local copy"));
+        QCOMPARE(ReadBytes(m_rig->LocalFile("news.ts")), QByteArray("the local copy"));
         QCOMPARE(QDir(m_rig->local.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"news.ts"});
         ExpectIdleAndUnlocked();

@@ -3,6 +3,7 @@
 // the session FTP.
 
 #include "../app/AppFixture.h"
+#include "../app/WidgetProbes.h"
 #include "features/RedrawPacer.h"
 #include "ftp/client/FtpClient.h"
 
@@ -23,13 +24,6 @@ namespace {
 
 const QStringList kControlPanel{"Button1", "Button2",  "Button3",  "Button4", "Button5",
                                 "Button7", "Button15", "Button17", "Button19"};
-
-QStringList Lines(const QListWidget* list) {
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
 
 // Notes which objects received a paint event.
 class TPaintCounter : public QObject {

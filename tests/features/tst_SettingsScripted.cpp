@@ -3,6 +3,7 @@
 // through a file. The panel's session FTP talks to the script; the rest of the window is real.
 
 #include "../app/AppFixture.h"
+#include "../app/WidgetProbes.h"
 #include "SessionFixture.h"
 
 #include <QDir>
@@ -50,24 +51,6 @@ TFtpScript& RestOfBackup(TFtpScript& script) {
     for (int i = 0; i < 41; ++i)
         script.Reply("550 Could not get file size.\r\n");
     return script;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QStringList Lines(const QListWidget* list) {
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
 }
 
 } // namespace
@@ -132,13 +115,13 @@ private slots:
         RestOfBackup(script).Reply("221 Goodbye.\r\n");
         Start(script);
         const QByteArray earlier = QByteArrayLiteral("last good lamedb\r\nwith\0bytes\xff\n");
-        WriteFile(Folder("enigma2") + "lamedb", earlier);
+        WriteBytes(Folder("enigma2") + "lamedb", earlier);
 
         Backup();
 
         QCOMPARE(m_app->dialogs.Texts(TKind::Error),
                  QStringList{"Connection closed; transfer aborted.\r\n"});
-        QCOMPARE(ReadFile(Folder("enigma2") + "lamedb"), earlier);
+        QCOMPARE(ReadBytes(Folder("enigma2") + "lamedb"), earlier);
         QCOMPARE(QDir(Folder("enigma2")).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"lamedb"});
         for (const QString& name : kControlPanel + QStringList{"Button8", "Button9"})
@@ -152,7 +135,7 @@ private slots:
         QCOMPARE(
             m_app->dialogs.Texts(TKind::Information),
             QStringList{"Settings Saved to enigma2 tuxbox and cfg folders in " + m_app->Folder()});
-        QCOMPARE(ReadFile(Folder("enigma2") + "lamedb"), lamedb);
+        QCOMPARE(ReadBytes(Folder("enigma2") + "lamedb"), lamedb);
         CloseAndFinish();
     }
 

@@ -5,6 +5,7 @@
 
 #include "ScriptedFtpServer.h"
 #include "ftp/client/FtpClient.h"
+#include "net/NetExceptions.h"
 
 #include <QBuffer>
 #include <QStringList>
@@ -43,6 +44,16 @@ inline QByteArray DownloadBytes(TFtpClient& client, const QString& remotePath) {
     sink.open(QIODevice::WriteOnly);
     client.DownloadToStream(remotePath, sink);
     return sink.data();
+}
+
+// What an operation raised: the message, or "ok".
+template <class Operation> QString Outcome(Operation operation) {
+    try {
+        operation();
+        return QStringLiteral("ok");
+    } catch (const ENetException& error) {
+        return error.message();
+    }
 }
 
 // Records the work and status events as text lines.

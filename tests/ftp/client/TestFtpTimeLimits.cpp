@@ -15,16 +15,6 @@ namespace {
 // More than the socket buffers of both ends hold while nobody reads.
 constexpr int kStallingUploadSize = 32 * 1024 * 1024;
 
-// What an operation raised: the message, or "ok".
-template <class Operation> QString Outcome(Operation operation) {
-    try {
-        operation();
-        return QStringLiteral("ok");
-    } catch (const ENetException& error) {
-        return error.message();
-    }
-}
-
 } // namespace
 
 class TestFtpTimeLimits : public QObject {

@@ -52,16 +52,6 @@ QByteArray ClosedPortPasv() {
     return "127,0,0,1," + QByteArray::number(port / 256) + ',' + QByteArray::number(port % 256);
 }
 
-// What an operation raised: the message, or "ok".
-template <class Operation> QString Outcome(Operation operation) {
-    try {
-        operation();
-        return QStringLiteral("ok");
-    } catch (const ENetException& error) {
-        return error.message();
-    }
-}
-
 QStringList WorkOf(const QList<qint64>& totals, TWorkMode mode, qint64 max) {
     QStringList events{QStringLiteral("begin %1 %2").arg(int(mode)).arg(max)};
     for (const qint64 total : totals)
