@@ -25,8 +25,9 @@ void FuzzOneParser(const char* formatName, const uint8_t* data, size_t size, boo
         TFtpListParserRegistry::Default().FindByName(QString::fromLatin1(formatName));
     if (parser == nullptr)
         abort();
-    const TFtpRawListing raw = FuzzRawListing(data, size, details, machine);
     try {
+        // Inside the try: a listing over the line bound is refused by SetText itself.
+        const TFtpRawListing raw = FuzzRawListing(data, size, details, machine);
         (void)parser->CheckListing(raw.Lines, QStringLiteral("UNIX Type: L8"), details);
         TFtpListItems items;
         parser->ParseListing(raw.Lines, items, FuzzNow());
