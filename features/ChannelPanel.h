@@ -9,17 +9,17 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
-class TForm1;
+class TMainWindow;
 class TLocalBrowser;
 
 class TChannelPanel : public QObject {
     Q_OBJECT
 public:
-    explicit TChannelPanel(TForm1& form);
+    explicit TChannelPanel(TMainWindow& form);
 
     // The handlers, public so tests can drive them like the event loop does.
-    void FileListBox2Change();
-    void Button18Click(); // "Upload Channel List"
+    void OnFilesChanged();
+    void OnUploadClicked(); // "Upload Channel List"
 
     TLocalBrowser& LocalFiles() const { return *m_local; }
 
@@ -29,7 +29,7 @@ private:
     void UploadToEnigma2(const QString& localFolder, const QString& name);
     void UploadSatellites(const QString& localFolder);
 
-    TForm1& m_form;
+    TMainWindow& m_window;
     TLocalBrowser* m_local = nullptr;
     QPushButton* m_upload = nullptr;  // Button18
     QListWidget* m_written = nullptr; // ListBox6

@@ -15,10 +15,10 @@ private slots:
         using enum TKeepAliveMode;
         QTest::newRow("off: none") << kamOff << QList<int>{};
         QTest::newRow("all idle") << kamAllIdle << QList<int>{0, 1, 2, 3};
-        QTest::newRow("FTP busy") << kamFtpBusy << QList<int>{1, 2, 3};
-        QTest::newRow("FTP2 busy") << kamFtp2Busy << QList<int>{0, 2, 3};
-        QTest::newRow("FTP3 busy: FTP, FTP2, FTP4") << kamFtp3Busy << QList<int>{0, 1, 3};
-        QTest::newRow("FTP4 busy") << kamFtp4Busy << QList<int>{0, 1, 2};
+        QTest::newRow("FTP busy") << kamSettingsBusy << QList<int>{1, 2, 3};
+        QTest::newRow("FTP2 busy") << kamBrowsingBusy << QList<int>{0, 2, 3};
+        QTest::newRow("FTP3 busy: FTP, FTP2, FTP4") << kamMediaTransferBusy << QList<int>{0, 1, 3};
+        QTest::newRow("FTP4 busy") << kamPackageBusy << QList<int>{0, 1, 2};
     }
     void sessionsInOrder() {
         QFETCH(TKeepAliveMode, mode);

@@ -29,7 +29,7 @@ public:
 
     TPeerServer& Peer() const { return *m_peer; }
     TAppFixture& App() const { return *m_app; }
-    TForm1& Form() const { return m_app->Form(); }
+    TMainWindow& Form() const { return m_app->Form(); }
 
     // A receiver file ("/etc/enigma2/lamedb") and a local backup file ("enigma2/lamedb").
     QString RemotePath(const QString& receiverPath) const;

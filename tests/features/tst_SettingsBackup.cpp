@@ -222,7 +222,7 @@ private slots:
         options.ThrottleBytesPerSecond = 16000;
         Start(pkPyftpdlib, options);
         WriteBytes(Local("enigma2/lamedb"), "last good lamedb\n");
-        TFtpClient& ftp = Form().FTP();
+        TFtpClient& ftp = Form().SettingsSession();
         const TWorkEvent panelWork = ftp.OnWork;
         ftp.OnWork = [&](TFtpClient* sender, TWorkMode mode, qint64 count) {
             panelWork(sender, mode, count);
@@ -308,7 +308,7 @@ private:
     }
 
     TAppFixture& App() const { return m_fixture->App(); }
-    TForm1& Form() const { return m_fixture->Form(); }
+    TMainWindow& Form() const { return m_fixture->Form(); }
     template <class T> T* Control(const QString& name) const { return App().Control<T>(name); }
     QLabel* Label7() const { return Control<QLabel>("Label7"); }
     QString Local(const QString& relative) const { return m_fixture->LocalPath(relative); }
