@@ -67,8 +67,10 @@ public:
     const QString& SavedTelnetPort() const { return m_savedTelnetPort; }
     const QString& SavedWebControlPort() const { return m_savedWebControlPort; }
 
-    // The four FTP sessions: settings (FTP), listings and channel lists (FTP2), media
-    // transfers (FTP3), packages (FTP4). Open from a successful Connect until shutdown.
+    // The four FTP sessions, each serving its own features so that a long transfer on one
+    // never holds up another: the settings backup and restore; browsing (the media panel's
+    // listings and deletes, the channel list upload); the media panel's file transfers; the
+    // package installer's uploads. Open from a successful Connect until shutdown.
     TFtpClient& SettingsSession() const { return *m_ftp[0]; }
     TFtpClient& BrowsingSession() const { return *m_ftp[1]; }
     TFtpClient& MediaTransferSession() const { return *m_ftp[2]; }

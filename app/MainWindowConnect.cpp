@@ -38,7 +38,8 @@ QString LoginText(const TFtpClient& ftp) {
 } // namespace
 
 void TMainWindow::CreateFtpSessions() {
-    // FTP and FTP2 keep the client's ASCII type, FTP3 and FTP4 move files as images.
+    // The settings and browsing sessions keep the client's ASCII type; the media transfer and
+    // package sessions move files as images.
     const TFtpTransferType types[] = {ftASCII, ftASCII, ftBinary, ftBinary};
     for (std::size_t i = 0; i < m_ftp.size(); ++i) {
         m_ftp[i] = std::make_unique<TFtpClient>();
@@ -96,7 +97,8 @@ void TMainWindow::OnConnectClicked() {
     SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
 }
 
-// One NOOP on each session the mode leaves idle, in the order FTP, FTP2, FTP3, FTP4. A
+// One NOOP on each session the mode leaves idle, in the order settings, browsing, media
+// transfers, packages. A
 // failure ends the tick; the next one tries again.
 void TMainWindow::OnKeepAliveTick() {
     for (const int session : KeepAliveSessions(m_keepAliveMode))

@@ -56,7 +56,7 @@ void TChannelPanel::OnFilesChanged() {
     m_upload->update();
 }
 
-// Declining leaves everything as it was, FTP2 back with the keep-alive.
+// Declining leaves everything as it was, the browsing session back with the keep-alive.
 void TChannelPanel::OnUploadClicked() {
     m_window.SetKeepAliveMode(kamBrowsingBusy);
     if (!m_window.Dialogs().AskYesNo(QStringLiteral(
@@ -73,9 +73,9 @@ void TChannelPanel::Upload() {
         m_written->clear();
         const QStringList channelSet = m_local->Names(); // selected or not
         const QString localFolder = m_local->FolderPrefix();
-        TFtpClient& ftp2 = m_window.BrowsingSession();
-        ftp2.ChangeDirectory(kEnigma2);
-        ftp2.ListDirectory();
+        TFtpClient& browsing = m_window.BrowsingSession();
+        browsing.ChangeDirectory(kEnigma2);
+        browsing.ListDirectory();
         run.Lock(kamBrowsingBusy);
         for (const QString& name : channelSet)
             UploadToEnigma2(localFolder, name);
@@ -102,9 +102,9 @@ void TChannelPanel::UploadSatellites(const QString& localFolder) {
     m_status->setText(QStringLiteral("Please Wait Uploading ") + kSatellites +
                       QStringLiteral(" to ") + kTuxbox);
     m_status->repaint();
-    TFtpClient& ftp2 = m_window.BrowsingSession();
-    ftp2.ChangeDirectory(kTuxbox);
-    ftp2.UploadFile(localFolder + kSatellites, kTuxbox + kSatellites, false);
+    TFtpClient& browsing = m_window.BrowsingSession();
+    browsing.ChangeDirectory(kTuxbox);
+    browsing.UploadFile(localFolder + kSatellites, kTuxbox + kSatellites, false);
     m_written->addItem(kTuxbox + kSatellites);
     m_window.Log(kTuxbox + kSatellites + QStringLiteral(" upload complete"));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The Upload Channel List panel: a channel list kept in a local folder sent to the receiver
-// on FTP2. Every listed file goes to "/etc/enigma2/", "satellites.xml" also to
+// on the browsing session. Every listed file goes to "/etc/enigma2/", "satellites.xml" also to
 // "/etc/tuxbox/"; the upload is offered only for a folder holding "lamedb".
 
 #include <QObject>
@@ -31,7 +31,7 @@ private:
 
     TMainWindow& m_window;
     TLocalBrowser* m_local = nullptr;
-    QPushButton* m_upload = nullptr;  // Button18
-    QListWidget* m_written = nullptr; // ListBox6
-    QLabel* m_status = nullptr;       // Label12
+    QPushButton* m_upload = nullptr;
+    QListWidget* m_written = nullptr;
+    QLabel* m_status = nullptr;
 };

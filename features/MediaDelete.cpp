@@ -1,5 +1,5 @@
 // The media panel's deletions: selected local files, and selected files of the receiver's
-// recording folder on FTP2.
+// recording folder on the browsing session.
 
 #include "app/MainWindow.h"
 #include "features/LocalBrowser.h"
@@ -73,13 +73,13 @@ void TMediaPanel::DeleteRemote(const TMediaDevice& device) {
     const TFeatureRun run(m_window, {{}, m_status});
     run.Run([&] {
         m_window.SetKeepAliveMode(kamBrowsingBusy);
-        TFtpClient& ftp2 = m_window.BrowsingSession();
+        TFtpClient& browsing = m_window.BrowsingSession();
         const QString folder = device.folder + QLatin1Char('/');
-        ftp2.ChangeDirectory(folder);
-        ftp2.ListDirectory();
+        browsing.ChangeDirectory(folder);
+        browsing.ListDirectory();
         for (const QString& name : SelectedRemoteNames()) {
             SetStatus(QStringLiteral("Deleting ") + folder + name);
-            ftp2.DeleteRemoteFile(folder + name);
+            browsing.DeleteRemoteFile(folder + name);
             SetStatus(QString());
             m_window.Log(folder + name + QStringLiteral(" deleted"));
         }

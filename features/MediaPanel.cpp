@@ -19,7 +19,7 @@ namespace {
 using enum TKeepAliveMode;
 
 // The devices by their position in the device list; position 0 is the prompt. The USB
-// device's first remote list shows FTP2's folder before the device's is entered.
+// device's first remote list shows the browsing session's folder before the device's is entered.
 const TMediaDevice kDevices[] = {
     {},
     {QStringLiteral("/media/hdd/movie"),
@@ -96,11 +96,13 @@ void TMediaPanel::ConnectHandlers() {
                      [this] { OnDeleteLocalClicked(); });
     m_window.OnClick(m_window.Control<QPushButton>(QStringLiteral("Button14")),
                      [this] { OnDeleteRemoteClicked(); });
-    TFtpClient& ftp3 = m_window.MediaTransferSession();
-    ftp3.OnWork = [this](TFtpClient* sender, TWorkMode mode, qint64 count) {
+    TFtpClient& transfers = m_window.MediaTransferSession();
+    transfers.OnWork = [this](TFtpClient* sender, TWorkMode mode, qint64 count) {
         OnTransferProgress(sender, mode, count);
     };
-    ftp3.OnWorkEnd = [this](TFtpClient* sender, TWorkMode mode) { OnTransferEnd(sender, mode); };
+    transfers.OnWorkEnd = [this](TFtpClient* sender, TWorkMode mode) {
+        OnTransferEnd(sender, mode);
+    };
 }
 
 std::optional<TMediaDevice> TMediaPanel::Device() const {
@@ -109,8 +111,8 @@ std::optional<TMediaDevice> TMediaPanel::Device() const {
     return kDevices[m_position];
 }
 
-// The device's folder is entered on FTP2 and listed; a folder that cannot be entered is made
-// instead, and the device stays unentered until a later choice enters it.
+// The device's folder is entered on the browsing session and listed; a folder that cannot be
+// entered is made instead, and the device stays unentered until a later choice enters it.
 void TMediaPanel::OnDeviceChanged() {
     const std::optional<TMediaDevice> device = Device();
     if (!device) {
@@ -121,8 +123,8 @@ void TMediaPanel::OnDeviceChanged() {
         m_window.SetKeepAliveMode(kamAllIdle);
         return;
     }
-    // An error (the folder can be neither entered nor made) still gives FTP2 back to the
-    // keep-alive.
+    // An error (the folder can be neither entered nor made) still gives the browsing session back
+    // to the keep-alive.
     const TFeatureRun run(m_window, {});
     run.Run([&] {
         m_window.SetKeepAliveMode(kamBrowsingBusy);
@@ -147,13 +149,13 @@ void TMediaPanel::ShowDeviceFolder(const TMediaDevice& device) {
     m_folderBox->addItem(device.folder);
 }
 
-// The plain files of FTP2's current folder; folders are left out. The window keeps painting
-// between the entries.
+// The plain files of the browsing session's current folder; folders are left out. The window keeps
+// painting between the entries.
 void TMediaPanel::RefreshRemoteList(std::optional<TKeepAliveMode> modeAfterEachEntry) {
     m_remote->clear();
-    TFtpClient& ftp2 = m_window.BrowsingSession();
-    ftp2.ListDirectory();
-    for (const auto& item : ftp2.ListingItems()) {
+    TFtpClient& browsing = m_window.BrowsingSession();
+    browsing.ListDirectory();
+    for (const auto& item : browsing.ListingItems()) {
         if (item->ItemKind != kindDirectory) {
             m_remote->addItem(item->ItemName);
             m_remote->update();
@@ -164,7 +166,8 @@ void TMediaPanel::RefreshRemoteList(std::optional<TKeepAliveMode> modeAfterEachE
     }
 }
 
-// FTP3's progress: the share of the file about to move, as a bar and a percentage text.
+// The media transfer session's progress: the share of the file about to move, as a bar and a
+// percentage text.
 void TMediaPanel::OnTransferProgress(TFtpClient*, TWorkMode, qint64 workCount) {
     const int percentage = TransferPercentage(workCount, m_transferTotal, m_progress->maximum());
     m_lastPercentage = percentage;

@@ -1,8 +1,8 @@
 #pragma once
 
 // The Media Files Management panel: a local file browser on the left, the receiver's
-// recording folder on the right, transfers and deletions between them. FTP2 lists and
-// deletes, FTP3 moves the files and reports their progress.
+// recording folder on the right, transfers and deletions between them. The browsing session
+// lists and deletes, the media transfer session moves the files and reports their progress.
 
 #include "app/FeatureRun.h"
 #include "ftp/client/FtpProgress.h"
@@ -63,12 +63,12 @@ private:
     TMainWindow& m_window;
     TLocalBrowser* m_local = nullptr;
     QComboBox* m_device = nullptr;
-    QListWidget* m_folderBox = nullptr; // ListBox4
-    QListWidget* m_remote = nullptr;    // ListBox5
-    QLabel* m_status = nullptr;         // Label8
-    QProgressBar* m_progress = nullptr; // ProgressBar2
-    QLabel* m_percentText = nullptr;    // Label16
-    int m_position = 0;                 // the device position last chosen; -1 for typed text
-    qint64 m_transferTotal = 0;         // bytes of the file FTP3 is moving
-    int m_lastPercentage = 0;           // the percentage last shown for an FTP3 transfer
+    QListWidget* m_folderBox = nullptr;
+    QListWidget* m_remote = nullptr;
+    QLabel* m_status = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_percentText = nullptr;
+    int m_position = 0;         // the device position last chosen; -1 for typed text
+    qint64 m_transferTotal = 0; // bytes of the file being moved
+    int m_lastPercentage = 0;   // the percentage last shown for a transfer
 };

@@ -1,4 +1,5 @@
-// The media panel's uploads and downloads on FTP3, several selected files in list order.
+// The media panel's uploads and downloads on the media transfer session, several selected files in
+// list order.
 
 #include "app/MainWindow.h"
 #include "features/LocalBrowser.h"
@@ -36,8 +37,8 @@ TFeatureControls TMediaPanel::TransferControls(bool download) const {
     return controls;
 }
 
-// A device whose folder FTP3 cannot enter gets its message and no transfer. The session
-// then is idle again, so the keep-alive goes back to all of them.
+// A device whose folder the media transfer session cannot enter gets its message and no transfer.
+// The session then is idle again, so the keep-alive goes back to all of them.
 bool TMediaPanel::EnterDeviceForTransfers(const TMediaDevice& device) {
     m_window.SetKeepAliveMode(kamMediaTransferBusy);
     try {
@@ -85,11 +86,11 @@ void TMediaPanel::UploadOne(const QString& name, const QString& localFolder,
     SetStatus(QStringLiteral("Please Wait Uploading ") + name + QStringLiteral(" to ") +
               remoteFolder);
     TMainWindow::ProcessMessages();
-    TFtpClient& ftp3 = m_window.MediaTransferSession();
-    ftp3.ChangeDirectory(QStringLiteral("/"));
-    ftp3.ChangeDirectory(remoteFolder);
-    ftp3.ListDirectory();
-    ftp3.UploadFile(localFolder + name, remoteFolder + name, false);
+    TFtpClient& transfers = m_window.MediaTransferSession();
+    transfers.ChangeDirectory(QStringLiteral("/"));
+    transfers.ChangeDirectory(remoteFolder);
+    transfers.ListDirectory();
+    transfers.UploadFile(localFolder + name, remoteFolder + name, false);
     m_window.Log(remoteFolder + name + QStringLiteral(" upload complete"));
     // The remote list shows the new file at once.
     m_window.SetKeepAliveMode(kamBrowsingBusy);
@@ -141,15 +142,15 @@ void TMediaPanel::DownloadOne(const QString& name, const QString& localFolder,
     SetStatus(QStringLiteral("Please Wait Downloading ") + name + QStringLiteral(" to ") +
               localFolder);
     TMainWindow::ProcessMessages();
-    TFtpClient& ftp3 = m_window.MediaTransferSession();
-    TFtpClient& ftp2 = m_window.BrowsingSession();
-    m_transferTotal = ftp3.RemoteFileSize(remoteFolder + name);
-    ftp3.ChangeDirectory(QStringLiteral("/"));
-    ftp3.ChangeDirectory(remoteFolder);
-    ftp2.ChangeDirectory(remoteFolder);
-    ftp2.ListDirectory();
-    ftp3.ListDirectory();
-    ftp3.DownloadFile(remoteFolder + name, localFolder + name, true, false);
+    TFtpClient& transfers = m_window.MediaTransferSession();
+    TFtpClient& browsing = m_window.BrowsingSession();
+    m_transferTotal = transfers.RemoteFileSize(remoteFolder + name);
+    transfers.ChangeDirectory(QStringLiteral("/"));
+    transfers.ChangeDirectory(remoteFolder);
+    browsing.ChangeDirectory(remoteFolder);
+    browsing.ListDirectory();
+    transfers.ListDirectory();
+    transfers.DownloadFile(remoteFolder + name, localFolder + name, true, false);
     m_window.Log(localFolder + name + QStringLiteral(" download complete"));
     SetStatus(QString());
 }

@@ -1,5 +1,5 @@
 // The backup: the receiver's enigma2 and tuxbox folders and its single key and configuration
-// files copied into the local backup over the session FTP. A backup creates or overwrites
+// files copied into the local backup over the settings session. A backup creates or overwrites
 // local files and never deletes one, so files the receiver no longer has stay in the backup.
 
 #include "app/MainWindow.h"

@@ -51,7 +51,7 @@ void TSettingsPanel::ConnectHandlers() {
     m_window.SetPanelHooks(QStringLiteral("SettingsPanel"), [this] { OnPanelShowing(); }, {});
     m_window.OnClick(m_backupButton, [this] { OnBackupClicked(); });
     m_window.OnClick(m_restoreButton, [this] { OnRestoreClicked(); });
-    // The session FTP serves this panel alone, so its progress is this panel's.
+    // The settings session serves this panel alone, so its progress is this panel's.
     TFtpClient& ftp = m_window.SettingsSession();
     ftp.OnWorkBegin = [this](TFtpClient* sender, TWorkMode mode, qint64 countMax) {
         OnTransferBegin(sender, mode, countMax);

@@ -2,7 +2,7 @@
 
 // The Settings Backup panel: the receiver's channel and key files copied into the local
 // enigma2, tuxbox and cfg folders (m_backupButton, the backup), and put back from them
-// (m_restoreButton, the restore), over the session FTP. The panel's lists show what the local
+// (m_restoreButton, the restore), over the settings session. The panel's lists show what the local
 // folders hold.
 
 #include "app/FeatureRun.h"

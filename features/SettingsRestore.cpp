@@ -1,4 +1,4 @@
-// The restore: the local backup written back to the receiver over the session FTP. It creates
+// The restore: the local backup written back to the receiver over the settings session. It creates
 // or replaces receiver files and never removes one the backup lacks.
 
 #include "app/MainWindow.h"

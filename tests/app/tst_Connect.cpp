@@ -126,14 +126,15 @@ private slots:
     void keepAliveTick_data() {
         QTest::addColumn<TPeerKind>("kind");
         QTest::addColumn<TKeepAliveMode>("mode");
-        QTest::addColumn<QList<bool>>("pinged"); // FTP, FTP2, FTP3, FTP4
+        QTest::addColumn<QList<bool>>("pinged"); // settings, browsing, media transfers, packages
         using enum TKeepAliveMode;
         QTest::newRow("off") << pkPyftpdlib << kamOff << QList<bool>{0, 0, 0, 0};
         QTest::newRow("all idle") << pkPyftpdlib << kamAllIdle << QList<bool>{1, 1, 1, 1};
-        QTest::newRow("FTP busy") << pkPyftpdlib << kamSettingsBusy << QList<bool>{0, 1, 1, 1};
-        QTest::newRow("FTP2 busy") << pkPyftpdlib << kamBrowsingBusy << QList<bool>{1, 0, 1, 1};
-        QTest::newRow("FTP3 busy") << pkVsftpd << kamMediaTransferBusy << QList<bool>{1, 1, 0, 1};
-        QTest::newRow("FTP4 busy") << pkVsftpd << kamPackageBusy << QList<bool>{1, 1, 1, 0};
+        QTest::newRow("settings busy") << pkPyftpdlib << kamSettingsBusy << QList<bool>{0, 1, 1, 1};
+        QTest::newRow("browsing busy") << pkPyftpdlib << kamBrowsingBusy << QList<bool>{1, 0, 1, 1};
+        QTest::newRow("media transfers busy")
+            << pkVsftpd << kamMediaTransferBusy << QList<bool>{1, 1, 0, 1};
+        QTest::newRow("packages busy") << pkVsftpd << kamPackageBusy << QList<bool>{1, 1, 1, 0};
     }
     void keepAliveTick() {
         QFETCH(TPeerKind, kind);

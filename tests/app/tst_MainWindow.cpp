@@ -163,10 +163,10 @@ private slots:
     void sessionSettings_data() {
         QTest::addColumn<int>("session");
         QTest::addColumn<TFtpTransferType>("type");
-        QTest::newRow("FTP: ASCII") << 0 << ftASCII;
-        QTest::newRow("FTP2: ASCII") << 1 << ftASCII;
-        QTest::newRow("FTP3: image") << 2 << ftBinary;
-        QTest::newRow("FTP4: image") << 3 << ftBinary;
+        QTest::newRow("settings: ASCII") << 0 << ftASCII;
+        QTest::newRow("browsing: ASCII") << 1 << ftASCII;
+        QTest::newRow("media transfers: image") << 2 << ftBinary;
+        QTest::newRow("packages: image") << 3 << ftBinary;
     }
     void sessionSettings() {
         QFETCH(int, session);

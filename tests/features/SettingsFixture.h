@@ -23,7 +23,7 @@ public:
 
     // Connect, then "Settings Backup": the panel is shown.
     void ConnectAndShowPanel();
-    // Clicks the backup (Button8) or restore (Button9) button, answering the question.
+    // Clicks the backup or restore button, answering the question.
     void Backup(bool yes = true);
     void Restore(bool yes = true);
 

@@ -96,7 +96,7 @@ private slots:
     }
 
     // A folder that can be neither entered nor made (a file holds the device's place): the
-    // error is shown, and FTP2 is back with the keep-alive.
+    // error is shown, and the browsing session is back with the keep-alive.
     void deviceFolderThatCannotBeMade() {
         Start(pkPyftpdlib);
         QVERIFY(QDir(m_rig->RemoteFile("/media/usb")).removeRecursively());
@@ -141,7 +141,8 @@ private slots:
         WriteBytes(m_rig->LocalFile(kBoerse), "an old copy");
         SelectLines(Box("ListBox5"), {kTagesschau, kBoerse});
         const QStringList order = SelectedInOrder(Box("ListBox5"));
-        // While the data move: FTP3 is left alone by the keep-alive, the panel is locked.
+        // While the data move: the media transfer session is left alone by the keep-alive, the
+        // panel is locked.
         QList<TKeepAliveMode> modes;
         QList<bool> locked;
         const TWorkEvent panelWork = m_rig->Form().MediaTransferSession().OnWork;
