@@ -25,6 +25,42 @@ void PaintBackground(TLine& line, int cols, uint8_t colour) {
         att[c] = static_cast<uint8_t>((att[c] & 0x8F) | background);
 }
 
+// Cell copies and fills of any length without a library call for the short ones: the text
+// between two escape sequences is mostly a word or two, where the call costs more than the
+// copy. Two overlapping moves of the widest fitting word cover every length up to 16.
+template <typename Word> void MoveOverlapping(uint8_t* dst, const uint8_t* src, size_t n) {
+    Word head;
+    Word tail;
+    std::memcpy(&head, src, sizeof head);
+    std::memcpy(&tail, src + n - sizeof tail, sizeof tail);
+    std::memcpy(dst, &head, sizeof head);
+    std::memcpy(dst + n - sizeof tail, &tail, sizeof tail);
+}
+
+void CopyCells(uint8_t* dst, const uint8_t* src, size_t n) {
+    if (n > 16) {
+        std::memcpy(dst, src, n);
+    } else if (n >= 8) {
+        MoveOverlapping<uint64_t>(dst, src, n);
+    } else if (n >= 4) {
+        MoveOverlapping<uint32_t>(dst, src, n);
+    } else if (n > 0) {
+        dst[0] = src[0];
+        dst[n / 2] = src[n / 2];
+        dst[n - 1] = src[n - 1];
+    }
+}
+
+void FillCells(uint8_t* dst, uint8_t value, size_t n) {
+    if (n > 16) {
+        std::memset(dst, value, n);
+        return;
+    }
+    uint8_t pattern[16];
+    std::memset(pattern, value, sizeof pattern);
+    CopyCells(dst, pattern, n);
+}
+
 } // namespace
 
 TScreen::TScreen() {
@@ -228,9 +264,9 @@ void TScreen::WriteRun(const uint8_t* data, size_t len) {
             for (size_t i = 0; i < n; ++i)
                 txt[i] = data[i] | 0x80;
         } else {
-            std::memcpy(txt, data, n);
+            CopyCells(txt, data, n);
         }
-        std::memset(line.Att.data() + m_col, m_attribute, n);
+        FillCells(line.Att.data() + m_col, m_attribute, n);
         if (n > 0)
             MarkCells(m_row, m_col, m_col + int(n) - 1);
         m_col += int(n);

@@ -161,6 +161,10 @@ private:
 
     // Byte dispatch and escape collection (TerminalScreenEscape.cpp).
     void ControlChar(uint8_t ch);
+    void BeginEscape() {
+        m_escapeLen = 0;
+        m_escaping = true;
+    }
     void CollectEscape(uint8_t ch);
     const uint8_t* CollectParameters(const uint8_t* at, const uint8_t* end);
     void ProcessEscape(uint8_t final);

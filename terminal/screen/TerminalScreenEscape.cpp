@@ -58,6 +58,9 @@ void TScreen::Write(const char* data, size_t len) {
             const uint8_t* stop = FindControl(at + 1, end);
             WriteRun(at, size_t(stop - at));
             at = stop;
+        } else if (*at == ESC) {
+            ++at;
+            BeginEscape();
         } else {
             ControlChar(*at++);
         }
@@ -108,8 +111,7 @@ void TScreen::ControlChar(uint8_t ch) {
         SetTables(CharTableA(), CharTableA());
         return;
     case ESC:
-        m_escapeLen = 0;
-        m_escaping = true;
+        BeginEscape();
         return;
     default:
         WriteLiteralChar(ch);
@@ -117,8 +119,11 @@ void TScreen::ControlChar(uint8_t ch) {
 }
 
 const uint8_t* TScreen::CollectParameters(const uint8_t* at, const uint8_t* end) {
-    // Parameter bytes after the introducer are appended in one go, short of the byte that
-    // fills the buffer: CollectEscape takes that one and abandons the sequence.
+    // The commonest sequences, CSI ones, have their "[" and parameter bytes appended in one
+    // go, short of the byte that would fill the buffer: CollectEscape takes that one and
+    // abandons the sequence. Every other byte goes through CollectEscape.
+    if (m_escapeLen == 0 && at < end && *at == '[')
+        m_escape[m_escapeLen++] = char(*at++);
     if (m_escapeLen == 0 ||
         (m_escapeLen == 1 && (kEscapeClass[uint8_t(m_escape[0])] & ecDesignator)))
         return at;
