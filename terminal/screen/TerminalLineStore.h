@@ -51,7 +51,7 @@ private:
     TLine*& HistorySlot(int row);
     std::vector<TLine*> OldestFirst() const;
 
-    std::vector<std::unique_ptr<TLine>> m_lines; // owns every line below, in no order
+    std::vector<std::unique_ptr<TLine>> m_lines; // owns the lines the rows point to, any order
     std::vector<TLine*> m_screen;                // rows 0 .. Rows - 1
     std::vector<TLine*> m_ring;                  // rows -(BackRows - 1) .. -1, from m_start
     TLine* m_oldest = nullptr;                   // row -BackRows, when BackRows > 0
