@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -18,22 +20,31 @@ constexpr qint64 kChunkBytes = 256 * 1024;
     throw std::runtime_error(text.toStdString());
 }
 
-// Writes the source over the target through a temporary file beside it: the old target
-// stays whole until the new one is complete.
+// Writes the source over the target through a hidden temporary file beside it, renamed over
+// the target once complete: the old target stays whole until the new one is. No flush to the
+// disk per file, as for the downloads: a backup copies hundreds of small files.
 void CopyReplacing(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         Fail(QStringLiteral("Cannot read ") + source + QStringLiteral(": ") + in.errorString());
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    const QFileInfo targetInfo(target);
+    QTemporaryFile out(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
+                       QStringLiteral(".XXXXXX.part"));
+    if (!out.open())
         Fail(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") + out.errorString());
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(kChunkBytes);
         if (chunk.isEmpty() || out.write(chunk) != chunk.size())
             Fail(QStringLiteral("Cannot copy ") + source + QStringLiteral(" to ") + target);
     }
-    if (!out.commit())
-        Fail(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") + out.errorString());
+    out.close();
+    out.setPermissions(in.permissions());
+    std::error_code error;
+    std::filesystem::rename(out.fileName().toStdU16String(), target.toStdU16String(), error);
+    if (error)
+        Fail(QStringLiteral("Cannot replace ") + target + QStringLiteral(": ") +
+             QString::fromLocal8Bit(error.message().c_str()));
+    out.setAutoRemove(false);
 }
 
 } // namespace
