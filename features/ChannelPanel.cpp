@@ -4,10 +4,12 @@
 #include "app/FeatureRun.h"
 #include "app/MainWindow.h"
 #include "features/LocalBrowser.h"
+#include "features/ServiceListReload.h"
 #include "ftp/client/FtpClient.h"
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeView>
@@ -81,9 +83,9 @@ void TChannelPanel::Upload() {
             UploadToEnigma2(localFolder, name);
         if (channelSet.contains(kSatellites))
             UploadSatellites(localFolder);
+        const QString closing = ReloadLists();
         m_status->clear();
-        m_window.Dialogs().ShowInformation(
-            QStringLiteral("Channel List Uploaded! now reboot receiver by powering off and on"));
+        m_window.Dialogs().ShowInformation(closing);
         run.Release();
     });
 }
@@ -107,4 +109,27 @@ void TChannelPanel::UploadSatellites(const QString& localFolder) {
     browsing.UploadFile(localFolder + kSatellites, kTuxbox + kSatellites, false);
     m_written->addItem(kTuxbox + kSatellites);
     m_window.Log(kTuxbox + kSatellites + QStringLiteral(" upload complete"));
+}
+
+// The receiver reads its lists only at start unless asked; its web interface can be asked.
+// Where that fails, the user hears why and gets the old advice.
+QString TChannelPanel::ReloadLists() {
+    m_status->setText(QStringLiteral("Asking the receiver to reload its channel lists"));
+    m_status->repaint();
+    const TReloadResult reload = ReloadServiceLists(WebInterface());
+    if (reload.outcome == TReloadOutcome::roReloaded) {
+        m_window.Log(QStringLiteral("Channel lists reloaded by the receiver"));
+        return QStringLiteral("Channel List Uploaded! The receiver has reloaded its channel "
+                              "lists: the new list is live, no reboot needed");
+    }
+    m_window.Log(QStringLiteral("Channel lists not reloaded: ") + reload.reason);
+    return QStringLiteral("Channel List Uploaded! The receiver did not reload it: ") +
+           reload.reason + QStringLiteral(".\nNow reboot receiver by powering off and on");
+}
+
+TWebInterfaceAddress TChannelPanel::WebInterface() const {
+    return {m_window.Control<QLineEdit>(QStringLiteral("Edit1"))->text(),
+            m_window.SavedWebControlPort(),
+            m_window.Control<QLineEdit>(QStringLiteral("Edit2"))->text(),
+            m_window.Control<QLineEdit>(QStringLiteral("Edit3"))->text()};
 }

@@ -2,7 +2,8 @@
 
 // The Upload Channel List panel: a channel list kept in a local folder sent to the receiver
 // on the browsing session. Every listed file goes to "/etc/enigma2/", "satellites.xml" also to
-// "/etc/tuxbox/"; the upload is offered only for a folder holding "lamedb".
+// "/etc/tuxbox/"; the upload is offered only for a folder holding "lamedb". Afterwards the
+// receiver's web interface is asked to reload its lists, so no power cycle is needed.
 
 #include <QObject>
 
@@ -11,6 +12,7 @@ class QListWidget;
 class QPushButton;
 class TMainWindow;
 class TLocalBrowser;
+struct TWebInterfaceAddress;
 
 class TChannelPanel : public QObject {
     Q_OBJECT
@@ -28,6 +30,9 @@ private:
     void Upload();
     void UploadToEnigma2(const QString& localFolder, const QString& name);
     void UploadSatellites(const QString& localFolder);
+    // Asks for the reload; the closing box's text says how it went.
+    QString ReloadLists();
+    TWebInterfaceAddress WebInterface() const;
 
     TMainWindow& m_window;
     TLocalBrowser* m_local = nullptr;

@@ -123,5 +123,9 @@ void TSettingsPanel::LetMessagesRun() {
 }
 
 QString TSettingsPanel::Folder(const char* name) const {
-    return BackupFolders::LocalFolder(m_window.ProgramFolder(), name);
+    return FolderIn(m_window.ProgramFolder(), name);
+}
+
+QString TSettingsPanel::FolderIn(const QString& backup, const char* name) {
+    return BackupFolders::LocalFolder(backup, name);
 }

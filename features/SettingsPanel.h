@@ -1,9 +1,10 @@
 #pragma once
 
-// The Settings Backup panel: the receiver's channel and key files copied into the local
-// enigma2, tuxbox and cfg folders (m_backupButton, the backup), and put back from them
-// (m_restoreButton, the restore), over the settings session. The panel's lists show what the local
-// folders hold.
+// The Settings Backup panel: the receiver's channel and key files copied into a dated backup
+// and, when whole, over the latest backup's enigma2, tuxbox and cfg folders (m_backupButton,
+// the backup), and put back from the latest or a dated backup of the user's choice once the
+// user has seen what differs (m_restoreButton, the restore), over the settings session. The
+// panel's lists show what the latest folders hold.
 
 #include "app/FeatureRun.h"
 #include "features/RedrawPacer.h"
@@ -11,6 +12,7 @@
 
 #include <QObject>
 #include <initializer_list>
+#include <optional>
 
 class QLabel;
 class QListWidget;
@@ -19,6 +21,8 @@ class QPushButton;
 class QWidget;
 class TMainWindow;
 class TFtpClient;
+class TPendingBackup;
+struct TRemoteFile;
 
 class TSettingsPanel : public QObject {
 public:
@@ -40,17 +44,27 @@ private:
 
     // Backup steps.
     void Backup();
-    void BackUpFolder(const QString& remoteFolder, const char* localName, QListWidget* list);
-    void BackUpEntry(const QString& remoteFolder, const QString& localFolder, const QString& name,
-                     QListWidget* list);
-    void BackUpFixedFiles();
+    void BackUpFolder(TPendingBackup& backup, const QString& remoteFolder, const char* localName,
+                      QListWidget* list);
+    void BackUpEntry(TPendingBackup& backup, const QString& remoteFolder,
+                     const QString& localFolder, const TRemoteFile& file, QListWidget* list);
+    void BackUpFixedFiles(TPendingBackup& backup);
+    // A copy that does not hold the whole receiver file is logged and marks the backup short.
+    void CheckCopy(TPendingBackup& backup, const QString& remotePath, const QString& localPath,
+                   qint64 knownSize);
     void FinishBackup();
+    void FinishShortBackup(qsizetype shortCopies);
+    // Bar at 0, no status, the lists showing the latest, every button enabled, keep-alive idle.
+    void ReturnToIdle();
 
-    // Restore steps.
-    bool LocalFoldersHoldFiles();
-    void Restore();
-    void RestoreFolder(const QString& remoteFolder, const char* localName, const QListWidget* list);
-    void RestoreFixedFiles();
+    // Restore steps; backup is the folder holding the chosen backup's enigma2, tuxbox, cfg.
+    std::optional<QString> ChooseBackup();
+    bool LocalFoldersHoldFiles(const QString& backup);
+    bool ConfirmDifferences(const QString& backup);
+    void Restore(const QString& backup);
+    void RestoreFolder(const QString& remoteFolder, const QString& localFolder,
+                       const QListWidget* list);
+    void RestoreFixedFiles(const QString& cfg);
     void FinishRestore();
 
     // The lists show the local enigma2 and tuxbox folders, the file list the cfg folder.
@@ -61,7 +75,9 @@ private:
     void Redraw(std::initializer_list<QWidget*> widgets);
     // Lets pending window messages run (repaints, the keep-alive timer) when the pace allows.
     void LetMessagesRun();
+    // The latest backup's folder of that name, and the folder of that name in a backup.
     QString Folder(const char* name) const;
+    static QString FolderIn(const QString& backup, const char* name);
 
     TMainWindow& m_window;
     TRedrawPacer m_redrawPace;

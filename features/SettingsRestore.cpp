@@ -1,11 +1,16 @@
-// The restore: the local backup written back to the receiver over the settings session. It creates
-// or replaces receiver files and never removes one the backup lacks.
+// The restore: a backup written back to the receiver over the settings session. The user
+// picks the backup (the latest by default, or a dated one) and sees which of its files
+// differ from the receiver before anything is written; when nothing differs, nothing is
+// written. It creates or replaces receiver files and never removes one the backup lacks.
 
 #include "app/MainWindow.h"
 #include "features/BackupFolders.h"
+#include "features/BackupHistory.h"
+#include "features/RestoreDifferences.h"
 #include "features/SettingsPanel.h"
 #include "ftp/client/FtpClient.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -26,27 +31,54 @@ void TSettingsPanel::OnRestoreClicked() {
             QStringLiteral("This will Restore your Settings from your local HDD to Receiver Do "
                            "you want to continue?")))
         return;
+    const std::optional<QString> backup = ChooseBackup();
+    if (!backup)
+        return;
     const TFeatureRun run = FeatureRun();
     run.Run([&] {
         m_statusLabel->setText(QStringLiteral("Restoring settings please wait"));
-        BackupFolders::AppendPlainFiles(m_enigma2List, Folder("enigma2"));
-        BackupFolders::AppendPlainFiles(m_tuxboxList, Folder("tuxbox"));
-        if (!LocalFoldersHoldFiles())
+        BackupFolders::AppendPlainFiles(m_enigma2List, FolderIn(*backup, "enigma2"));
+        BackupFolders::AppendPlainFiles(m_tuxboxList, FolderIn(*backup, "tuxbox"));
+        if (!LocalFoldersHoldFiles(*backup))
             return;
         run.Lock(TKeepAliveMode::kamSettingsBusy);
-        Restore();
+        if (ConfirmDifferences(*backup))
+            Restore(*backup);
     });
+}
+
+// The latest is offered first and chosen at first; the dated backups follow, newest first.
+// With no dated backup there is nothing to choose. The folder the chosen backup's enigma2,
+// tuxbox and cfg lie in; nothing when the user cancelled.
+std::optional<QString> TSettingsPanel::ChooseBackup() {
+    const QString programFolder = m_window.ProgramFolder();
+    const QStringList dated = BackupHistory::Backups(programFolder);
+    if (dated.isEmpty())
+        return programFolder;
+    TChoiceOptions options;
+    options.title = QStringLiteral("Restore Settings to Receiver");
+    options.text = QStringLiteral("Which backup do you want to restore?");
+    options.items << QStringLiteral("Latest backup (") + programFolder + u')';
+    options.items << dated;
+    options.objectName = QStringLiteral("BackupChooser");
+    const std::optional<int> chosen = m_window.Dialogs().Choose(options);
+    if (!chosen)
+        return std::nullopt;
+    if (*chosen == 0)
+        return programFolder;
+    return BackupHistory::HistoryFolder(programFolder) + dated[*chosen - 1] + QDir::separator();
 }
 
 // Both local folders must hold files before anything is sent; the enigma2 folder is checked
 // first. An empty one ends the restore with the panel usable and the keep-alive unchanged.
-bool TSettingsPanel::LocalFoldersHoldFiles() {
+bool TSettingsPanel::LocalFoldersHoldFiles(const QString& backup) {
     for (const auto& [list, name] :
          {std::pair{m_enigma2List, "enigma2"}, {m_tuxboxList, "tuxbox"}}) {
         if (list->count() > 0)
             continue;
         m_window.Dialogs().ShowInformation(QString::fromLatin1(name) +
-                                           QStringLiteral(" folder empty in ") + Folder(name));
+                                           QStringLiteral(" folder empty in ") +
+                                           FolderIn(backup, name));
         m_window.SetControlPanelEnabled(true);
         SetOwnButtonsEnabled(true);
         m_statusLabel->clear();
@@ -55,34 +87,57 @@ bool TSettingsPanel::LocalFoldersHoldFiles() {
     return true;
 }
 
-void TSettingsPanel::Restore() {
-    RestoreFolder(QStringLiteral("/etc/enigma2/"), "enigma2", m_enigma2List);
+// Nothing is written before the user has seen what would change and agreed; a backup the
+// receiver already holds is not written at all.
+bool TSettingsPanel::ConfirmDifferences(const QString& backup) {
+    const QStringList differences = RestoreDifferences::Find(
+        m_window.SettingsSession(),
+        RestoreDifferences::Plan(backup, BackupFolders::Names(m_enigma2List),
+                                 BackupFolders::Names(m_tuxboxList)));
+    if (differences.isEmpty()) {
+        ReturnToIdle();
+        m_window.Log(QStringLiteral("Nothing differs: nothing restored"));
+        m_window.Dialogs().ShowInformation(
+            QStringLiteral("Nothing differs: the receiver already holds this backup's files. "
+                           "Nothing was written."));
+        return false;
+    }
+    const QString question =
+        QString::number(differences.size()) +
+        QString::fromLatin1(differences.size() == 1 ? " file differs" : " files differ") +
+        QStringLiteral(" from the receiver. Write the backup to the receiver?");
+    if (m_window.Dialogs().AskYesNoAbout(question, differences))
+        return true;
+    ReturnToIdle();
+    return false;
+}
+
+void TSettingsPanel::Restore(const QString& backup) {
+    RestoreFolder(QStringLiteral("/etc/enigma2/"), FolderIn(backup, "enigma2"), m_enigma2List);
     m_enigma2List->repaint();
-    RestoreFolder(QStringLiteral("/etc/tuxbox/"), "tuxbox", m_tuxboxList);
+    RestoreFolder(QStringLiteral("/etc/tuxbox/"), FolderIn(backup, "tuxbox"), m_tuxboxList);
     m_tuxboxList->repaint();
     m_progressBar->setValue(0);
-    RestoreFixedFiles();
+    RestoreFixedFiles(FolderIn(backup, "cfg"));
     FinishRestore();
 }
 
 // The listing before the uploads is not consulted: every local file goes up.
-void TSettingsPanel::RestoreFolder(const QString& remoteFolder, const char* localName,
+void TSettingsPanel::RestoreFolder(const QString& remoteFolder, const QString& localFolder,
                                    const QListWidget* list) {
     TFtpClient& ftp = m_window.SettingsSession();
     ftp.ChangeDirectory(QStringLiteral("/"));
     ftp.ChangeDirectory(remoteFolder);
     ftp.ListDirectory();
-    const QString localFolder = Folder(localName);
     for (const QString& name : BackupFolders::Names(list))
         ftp.UploadFile(localFolder + name, remoteFolder + name, false);
 }
 
 // A single file goes back when the backup holds it, empty or not.
-void TSettingsPanel::RestoreFixedFiles() {
+void TSettingsPanel::RestoreFixedFiles(const QString& cfg) {
     TFtpClient& ftp = m_window.SettingsSession();
     ftp.ChangeDirectory(QStringLiteral("/"));
     ftp.ListDirectory();
-    const QString cfg = Folder("cfg");
     for (const BackupFolders::TFixedFile& file : BackupFolders::FixedFiles()) {
         const QString localPath = cfg + QString::fromLatin1(file.localName);
         if (QFileInfo(localPath).isFile())

@@ -5,6 +5,7 @@
 // (QtDialogs).
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // What the file-open dialog offers: a window title, a filter in Qt's syntax
@@ -15,6 +16,16 @@ struct TFileDialogOptions {
     QString folder;
 };
 
+// What a choice among items offers: a window title, a line above the list, the items, the
+// one chosen at first, and the list's object name (tests and the accessibility tree find it).
+struct TChoiceOptions {
+    QString title;
+    QString text;
+    QStringList items;
+    int initial = 0;
+    QString objectName;
+};
+
 class TDialogs {
 public:
     virtual ~TDialogs() = default;
@@ -23,6 +34,12 @@ public:
     virtual void ShowInformation(const QString& text) = 0;
     // Modal warning box with Yes and No; true only when the user answered Yes.
     virtual bool AskYesNo(const QString& text) = 0;
+    // Modal warning box with Yes and No that shows lines below its text (the files a step
+    // would change); true only when the user answered Yes.
+    virtual bool AskYesNoAbout(const QString& text, const QStringList& lines) = 0;
+    // Modal list of items with OK and Cancel; the chosen item's index, or nothing when
+    // cancelled.
+    virtual std::optional<int> Choose(const TChoiceOptions& options) = 0;
     // File-open dialog; the full path of the chosen file, or nothing when cancelled.
     virtual std::optional<QString> OpenFile(const TFileDialogOptions& options) = 0;
     // The application's top-level error report: a handler ended with this error text.

@@ -7,6 +7,8 @@ class TQtDialogs : public TDialogs {
 public:
     void ShowInformation(const QString& text) override;
     bool AskYesNo(const QString& text) override;
+    bool AskYesNoAbout(const QString& text, const QStringList& lines) override;
+    std::optional<int> Choose(const TChoiceOptions& options) override;
     std::optional<QString> OpenFile(const TFileDialogOptions& options) override;
     void ReportError(const QString& text) override;
 };

@@ -11,10 +11,19 @@ QStringList TScriptedDialogs::Texts(TKind kind) const {
     return texts;
 }
 
+QStringList TScriptedDialogs::LastLines(TKind kind) const {
+    for (auto record = m_records.crbegin(); record != m_records.crend(); ++record) {
+        if (record->kind == kind)
+            return record->lines;
+    }
+    return {};
+}
+
 void TScriptedDialogs::Clear() {
     m_records.clear();
     m_answers.clear();
     m_files.clear();
+    m_choices.clear();
 }
 
 void TScriptedDialogs::ShowInformation(const QString& text) {
@@ -22,12 +31,27 @@ void TScriptedDialogs::ShowInformation(const QString& text) {
 }
 
 bool TScriptedDialogs::AskYesNo(const QString& text) {
-    m_records.append({TKind::YesNo, text});
+    return AskYesNoAbout(text, {});
+}
+
+bool TScriptedDialogs::AskYesNoAbout(const QString& text, const QStringList& lines) {
+    m_records.append({TKind::YesNo, text, lines});
     if (m_answers.empty())
         return false;
     const bool yes = m_answers.front();
     m_answers.pop_front();
     return yes;
+}
+
+std::optional<int> TScriptedDialogs::Choose(const TChoiceOptions& options) {
+    m_records.append({TKind::Choice, options.text, options.items});
+    if (m_choices.empty())
+        return std::nullopt;
+    const int pick = m_choices.front();
+    m_choices.pop_front();
+    if (pick < 0 || pick >= options.items.size())
+        return std::nullopt;
+    return pick;
 }
 
 std::optional<QString> TScriptedDialogs::OpenFile(const TFileDialogOptions& options) {

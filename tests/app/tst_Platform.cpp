@@ -4,10 +4,17 @@
 #include "app/platform/Guarded.h"
 #include "app/platform/InputBlockingWait.h"
 #include "app/platform/PeriodicTimer.h"
+#include "app/platform/QtDialogs.h"
 #include "app/platform/ScriptedDialogs.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <stdexcept>
 
@@ -68,6 +75,69 @@ private slots:
         QCOMPARE(dialogs.Records().size(), 5);
         QCOMPARE(dialogs.Texts(TKind::YesNo), QStringList({"first?", "unexpected?"}));
         QCOMPARE(dialogs.Texts(TKind::Information), QStringList{"done"});
+    }
+
+    // A question with lines takes its answer from the Yes/No queue; a choice its index, -1
+    // or an index outside the items cancelling, and an empty queue cancelling too.
+    void scriptedChoicesAndListedQuestions() {
+        TScriptedDialogs dialogs;
+        dialogs.QueueAnswer(true);
+        dialogs.QueueChoice(1);
+        dialogs.QueueChoice(-1);
+        dialogs.QueueChoice(7);
+        QVERIFY(dialogs.AskYesNoAbout("2 files differ", {"a", "b"}));
+        const TChoiceOptions options{"Title", "Which one?", {"latest", "older"}, 0, "Chooser"};
+        QCOMPARE(dialogs.Choose(options), std::optional<int>(1));
+        QCOMPARE(dialogs.Choose(options), std::nullopt);
+        QCOMPARE(dialogs.Choose(options), std::nullopt);
+        QCOMPARE(dialogs.Choose(options), std::nullopt); // nothing queued
+        QCOMPARE(dialogs.Texts(TKind::YesNo), QStringList{"2 files differ"});
+        QCOMPARE(dialogs.LastLines(TKind::YesNo), (QStringList{"a", "b"}));
+        QCOMPARE(dialogs.Texts(TKind::Choice).size(), 4);
+        QCOMPARE(dialogs.LastLines(TKind::Choice), (QStringList{"latest", "older"}));
+        QCOMPARE(dialogs.LastLines(TKind::Information), QStringList{});
+    }
+
+    // The real choice: a dialog with the given object name offering the items with the
+    // initial one chosen; OK gives its index, Cancel nothing.
+    void qtChoiceOffersTheItems_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<std::optional<int>>("expected");
+        QTest::newRow("OK") << true << std::optional<int>(2);
+        QTest::newRow("Cancel") << false << std::optional<int>();
+    }
+    void qtChoiceOffersTheItems() {
+        QFETCH(bool, accept);
+        QFETCH(std::optional<int>, expected);
+        TQtDialogs dialogs;
+        QString shownItem;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != "BackupChooser")
+                return;
+            if (auto* view = dialog->findChild<QListView*>())
+                shownItem = view->currentIndex().data().toString();
+            accept ? dialog->accept() : dialog->reject();
+        });
+        const std::optional<int> chosen = dialogs.Choose(
+            {"Restore", "Which backup?", {"latest", "older", "oldest"}, 2, "BackupChooser"});
+        QCOMPARE(shownItem, QString("oldest"));
+        QCOMPARE(chosen, expected);
+    }
+
+    // The real question shows the lines below its text, and its answer counts.
+    void qtQuestionShowsTheLines() {
+        TQtDialogs dialogs;
+        QString shownLines;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            shownLines = box->informativeText();
+            box->button(QMessageBox::Yes)->click();
+        });
+        QVERIFY(dialogs.AskYesNoAbout("2 files differ", {"/etc/enigma2/lamedb", "/etc/x"}));
+        QCOMPARE(shownLines, QString("/etc/enigma2/lamedb\n/etc/x"));
     }
 
     // Timers and socket-style notifications run inside the wait: the window stays alive.

@@ -1,7 +1,7 @@
 // What scripts/run gives a newcomer: the demo receiver started, its VEXO.ini written beside
 // the program, the window connecting to it with the first press of Connect, and each feature
 // a newcomer tries on it: backup and restore, recordings and the channel list, the terminal
-// panels.
+// panels. The channel list upload ends with the lists reloaded through the demo's web page.
 
 #include "../app/AppFixture.h"
 #include "../app/WidgetProbes.h"
@@ -91,9 +91,17 @@ private slots:
         QVERIFY(changed.open(QIODevice::WriteOnly));
         changed.write("eDVB services /4/\nend\n");
         changed.close();
+        // The latest backup (the one just made, also kept in its dated folder) is chosen,
+        // and the changed lamedb is the one file that differs.
+        app.dialogs.QueueAnswer(true);
+        app.dialogs.QueueChoice(0);
         app.dialogs.QueueAnswer(true);
         app.Control<QPushButton>("Button9")->click();
 
+        QCOMPARE(app.dialogs.LastLines(TScriptedDialogs::TKind::YesNo),
+                 QStringList{"/etc/enigma2/lamedb: " +
+                             QString::number(ReadBytes(app.Folder() + "enigma2/lamedb").size()) +
+                             " bytes in the backup, 22 on the receiver"});
         QCOMPARE(ReadBytes(lamedb), original);
         QCOMPARE(app.dialogs.Texts(TScriptedDialogs::TKind::Information),
                  (QStringList{"Settings Saved to enigma2 tuxbox and cfg folders in " + app.Folder(),
@@ -150,6 +158,11 @@ private slots:
                               "/etc/tuxbox/satellites.xml"}));
         QCOMPARE(ReadBytes(m_state.filePath("demo/receiver/etc/enigma2/lamedb")),
                  QByteArray("eDVB services /4/\nend\n"));
+        // The demo's web page reloaded the lists: no reboot needed.
+        QCOMPARE(app.dialogs.Texts(TScriptedDialogs::TKind::Information).last(),
+                 QString("Channel List Uploaded! The receiver has reloaded its channel lists: the "
+                         "new list is live, no reboot needed"));
+        QVERIFY(ReadBytes(Setting("WEB_LOG")).contains("GET /web/servicelistreload?mode=0 user="));
         QCOMPARE(app.dialogs.Texts(TScriptedDialogs::TKind::Error), QStringList());
     }
 

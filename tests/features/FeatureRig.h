@@ -17,13 +17,16 @@
 
 class TFeatureRig {
 public:
-    explicit TFeatureRig(TPeerKind kind, const TPeerOptions& options = {})
+    // webPort: the WebControl port saved in the settings.
+    explicit TFeatureRig(TPeerKind kind, const TPeerOptions& options = {},
+                         const QString& webPort = QStringLiteral("80"))
         : peer(kind, options) {
         if (!peer.IsRunning())
             return;
-        app.WriteSettings(QStringLiteral("127.0.0.1\r\nroot\r\n%1\r\n%2\r\n23\r\n80\r\n")
+        app.WriteSettings(QStringLiteral("127.0.0.1\r\nroot\r\n%1\r\n%2\r\n23\r\n%3\r\n")
                               .arg(peer.Password())
                               .arg(peer.Port())
+                              .arg(webPort)
                               .toUtf8());
         app.Open();
         app.Control<QPushButton>("Button12")->click();

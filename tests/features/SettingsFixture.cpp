@@ -1,5 +1,7 @@
 #include "SettingsFixture.h"
 
+#include "features/BackupHistory.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,9 +28,20 @@ void TSettingsFixture::Backup(bool yes) {
     m_app->Control<QPushButton>(QStringLiteral("Button8"))->click();
 }
 
-void TSettingsFixture::Restore(bool yes) {
+void TSettingsFixture::Restore(bool yes, int choice, bool write) {
     m_app->dialogs.QueueAnswer(yes);
+    if (!DatedBackups().isEmpty())
+        m_app->dialogs.QueueChoice(choice);
+    m_app->dialogs.QueueAnswer(write);
     m_app->Control<QPushButton>(QStringLiteral("Button9"))->click();
+}
+
+QString TSettingsFixture::HistoryFolder() const {
+    return BackupHistory::HistoryFolder(m_app->Folder());
+}
+
+QStringList TSettingsFixture::DatedBackups() const {
+    return BackupHistory::Backups(m_app->Folder());
 }
 
 QString TSettingsFixture::RemotePath(const QString& receiverPath) const {

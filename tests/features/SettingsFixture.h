@@ -23,9 +23,11 @@ public:
 
     // Connect, then "Settings Backup": the panel is shown.
     void ConnectAndShowPanel();
-    // Clicks the backup or restore button, answering the question.
+    // Clicks the backup or restore button, answering the question. The restore also picks a
+    // backup (0: the latest) when there is a choice, and answers the question about what
+    // differs with write.
     void Backup(bool yes = true);
-    void Restore(bool yes = true);
+    void Restore(bool yes = true, int choice = 0, bool write = true);
 
     TPeerServer& Peer() const { return *m_peer; }
     TAppFixture& App() const { return *m_app; }
@@ -37,6 +39,10 @@ public:
 
     // The Information list, without the login line Connect left.
     QStringList LogAfterConnect() const;
+
+    // The dated backups' folder, and the dated backups newest first.
+    QString HistoryFolder() const;
+    QStringList DatedBackups() const;
 
 private:
     std::unique_ptr<TPeerServer> m_peer;

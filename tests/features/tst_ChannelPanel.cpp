@@ -1,6 +1,8 @@
 // The Upload Channel List panel end to end against pyftpdlib and vsftpd: the lamedb gate of
 // the upload button, the whole channel set to "/etc/enigma2/" in list order and
-// "satellites.xml" also to "/etc/tuxbox/", and a declined confirmation.
+// "satellites.xml" also to "/etc/tuxbox/", a declined confirmation, and the receiver's web
+// interface asked to reload the lists afterwards (a web peer answering True, False, 401 or
+// nothing, and no web interface at all).
 
 #include "FeatureRig.h"
 #include "features/ChannelPanel.h"
@@ -8,6 +10,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QTcpServer>
 #include <QtTest>
 
 using TKind = TScriptedDialogs::TKind;
@@ -26,6 +29,23 @@ const QList<std::pair<QString, QByteArray>> kChannelFolder = {
     {"notes.txt", "not a channel file\n"},
     {"picture.png", "\x89PNG"},
 };
+
+const QString kReloaded = "Channel List Uploaded! The receiver has reloaded its channel lists: "
+                          "the new list is live, no reboot needed";
+
+QString NotReloaded(const QString& reason) {
+    return "Channel List Uploaded! The receiver did not reload it: " + reason +
+           ".\nNow reboot receiver by powering off and on";
+}
+
+const QString kReloadCall = "GET /web/servicelistreload?mode=0";
+
+// A loopback port nobody listens on: connects to it are refused.
+QString RefusingPort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? QString::number(probe.serverPort())
+                                                    : QString();
+}
 
 } // namespace
 
@@ -61,7 +81,9 @@ private slots:
     }
     void uploadsTheChannelSet() {
         QFETCH(TPeerKind, kind);
-        Start(kind);
+        TPeerServer web(pkWeb);
+        QVERIFY2(web.IsRunning(), qPrintable(web.ErrorString()));
+        Start(kind, QString::number(web.Port()));
         for (const auto& [name, bytes] : kChannelFolder)
             WriteBytes(m_rig->LocalFile(name), bytes);
         Panel().LocalFiles().RereadFiles();
@@ -75,8 +97,8 @@ private slots:
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::YesNo),
                  QStringList{"This will overwrite your current Channel List! Do you want to "
                              "continue?"});
-        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Information),
-                 QStringList{"Channel List Uploaded! now reboot receiver by powering off and on"});
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Information), QStringList{kReloaded});
+        QCOMPARE(web.WebRequests(), QStringList{kReloadCall + " user=-"});
         QStringList written;
         QStringList log;
         for (const QString& name : listed) {
@@ -86,7 +108,8 @@ private slots:
                      ReadBytes(m_rig->LocalFile(name)));
         }
         written << "/etc/tuxbox/satellites.xml";
-        log << "/etc/tuxbox/satellites.xml upload complete";
+        log << "/etc/tuxbox/satellites.xml upload complete"
+            << "Channel lists reloaded by the receiver";
         QCOMPARE(Lines(Box("ListBox6")), written);
         QCOMPARE(m_rig->Log().mid(1), log);
         QCOMPARE(ReadBytes(m_rig->RemoteFile("/etc/tuxbox/satellites.xml")),
@@ -136,11 +159,112 @@ private slots:
         QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
     }
 
+    // After the upload the web interface is asked to reload the lists; the closing box says
+    // whether the list is live or why not (then with the reboot advice). The upload itself
+    // counts in every case, and the panel is usable again.
+    void reloadAfterUpload_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("authentication");
+        QTest::addColumn<QString>("webPassword");
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<QStringList>("requests");
+        const QString call = kReloadCall;
+        QTest::newRow("True") << "true" << false << "" << kReloaded
+                              << QStringList{call + " user=-"};
+        QTest::newRow("False") << "false" << false << ""
+                               << NotReloaded("the receiver answered False (servicelist "
+                                              "reload failed)")
+                               << QStringList{call + " user=-"};
+        QTest::newRow("401, the saved password")
+            << "true" << true << "vexo-test" << kReloaded
+            << QStringList{call + " user=-", call + " user=root"};
+        QTest::newRow("401, another password")
+            << "true" << true << "other"
+            << NotReloaded("the web interface refused the user name and password")
+            << QStringList{call + " user=-", call + " user=?"};
+    }
+    void reloadAfterUpload() {
+        QFETCH(QString, answer);
+        QFETCH(bool, authentication);
+        QFETCH(QString, webPassword);
+        TPeerOptions options;
+        options.WebAnswer = answer;
+        options.WebAuthentication = authentication;
+        options.Password = webPassword;
+        TPeerServer web(pkWeb, options);
+        QVERIFY2(web.IsRunning(), qPrintable(web.ErrorString()));
+        UploadLamedb(QString::number(web.Port()));
+
+        QFETCH(QString, closing);
+        QFETCH(QStringList, requests);
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Information), QStringList{closing});
+        QCOMPARE(web.WebRequests(), requests);
+        ExpectUploadedAndUsable();
+    }
+
+    // No web interface (nothing listens on the port), one that never answers, and a port
+    // that is no number: the reason, and the reboot advice.
+    void reloadNotReached_data() {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("reasonStart");
+        QTest::newRow("refused connection") << RefusingPort() << "no web interface answers at ";
+        QTest::newRow("not a port") << "8o"
+                                    << "the WebControl port \"8o\" is not a port number";
+    }
+    void reloadNotReached() {
+        QFETCH(QString, port);
+        QFETCH(QString, reasonStart);
+        QVERIFY(!port.isEmpty());
+        UploadLamedb(port);
+        const QStringList boxes = m_rig->app.dialogs.Texts(TKind::Information);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith("Channel List Uploaded! The receiver did not reload it: " +
+                                     reasonStart),
+                 qPrintable(boxes[0]));
+        QVERIFY(boxes[0].endsWith(".\nNow reboot receiver by powering off and on"));
+        ExpectUploadedAndUsable();
+    }
+
+    // A web interface that takes the request and never answers: the time limit ends the
+    // wait, and the program is usable again.
+    void reloadSilentServer() {
+        TPeerOptions options;
+        options.WebAnswer = "silent";
+        TPeerServer web(pkWeb, options);
+        QVERIFY2(web.IsRunning(), qPrintable(web.ErrorString()));
+        UploadLamedb(QString::number(web.Port()));
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Information),
+                 QStringList{
+                     NotReloaded("the web interface at 127.0.0.1:" + QString::number(web.Port()) +
+                                 " did not answer within 5 seconds")});
+        QCOMPARE(web.WebRequests(), QStringList{kReloadCall + " user=-"});
+        ExpectUploadedAndUsable();
+    }
+
 private:
-    void Start(TPeerKind kind) {
+    // A channel list of one lamedb uploaded to pyftpdlib, with the web interface on webPort.
+    void UploadLamedb(const QString& webPort) {
+        Start(pkPyftpdlib, webPort);
+        WriteBytes(m_rig->LocalFile("lamedb"), "eDVB services /4/\nend\n");
+        Panel().LocalFiles().RereadFiles();
+        m_rig->app.dialogs.QueueAnswer(true);
+        m_rig->Control<QPushButton>("Button18")->click();
+    }
+
+    void ExpectUploadedAndUsable() const {
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Error), QStringList{});
+        QCOMPARE(ReadBytes(m_rig->RemoteFile("/etc/enigma2/lamedb")),
+                 QByteArray("eDVB services /4/\nend\n"));
+        QVERIFY(m_rig->Control<QLabel>("Label12")->text().isEmpty());
+        for (const char* name : {"Button18", "Button17", "Button4", "Button7"})
+            QVERIFY2(m_rig->Control<QPushButton>(name)->isEnabled(), name);
+        QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+    }
+
+    void Start(TPeerKind kind, const QString& webPort = QStringLiteral("80")) {
         TPeerOptions options;
         options.AnnounceUtf8 = kind != pkVsftpd;
-        m_rig = std::make_unique<TFeatureRig>(kind, options);
+        m_rig = std::make_unique<TFeatureRig>(kind, options, webPort);
         QVERIFY2(m_rig->peer.IsRunning(), qPrintable(m_rig->peer.ErrorString()));
         QVERIFY(m_rig->Ready());
         m_rig->Control<QPushButton>("Button17")->click();

@@ -1,6 +1,7 @@
 // The settings backup and restore against real FTP servers on 127.0.0.1 serving a fake
-// receiver tree: what lands in the local folders, what goes back, the boxes and the
-// Information list, and the program usable after every ending.
+// receiver tree: what lands in the latest and the dated backups, what goes back and what the
+// restore shows as differing first, the boxes and the Information list, and the program
+// usable after every ending.
 
 #include "SettingsFixture.h"
 #include "ftp/client/FtpClient.h"
@@ -97,8 +98,21 @@ private slots:
             if (command.startsWith("RETR ") && !folders.contains("CWD /"))
                 expectedLog << command.mid(5) + " Backed up";
         }
-        QCOMPARE(m_fixture->LogAfterConnect(), expectedLog);
         QCOMPARE(expectedLog.size(), kEnigma2Files.size() + 1);
+        // The copies were whole (on pyftpdlib with their line ends widened), so the backup
+        // was kept in its dated folder, which holds what the latest holds.
+        const QStringList dated = m_fixture->DatedBackups();
+        QCOMPARE(dated.size(), 1);
+        expectedLog << "Backup kept in " + m_fixture->HistoryFolder() + dated[0];
+        QCOMPARE(m_fixture->LogAfterConnect(), expectedLog);
+        for (const char* folder : {"enigma2", "tuxbox", "cfg"}) {
+            const QString datedFolder = m_fixture->HistoryFolder() + dated[0] + "/" + folder;
+            const QStringList names = QDir(datedFolder).entryList(QDir::Files, QDir::Name);
+            QCOMPARE(names, QDir(Local(folder)).entryList(QDir::Files, QDir::Name));
+            for (const QString& name : names)
+                QCOMPARE(ReadBytes(datedFolder + "/" + name),
+                         ReadBytes(Local(QString(folder) + "/" + name)));
+        }
         QCOMPARE(folders, (QStringList{"CWD /etc/enigma2/", "CWD /etc/tuxbox/", "CWD /"}));
         QCOMPARE(sized.size(), 41);
         QCOMPARE(sized.first(), QString("SIZE /etc/CCcam.cfg"));
@@ -147,7 +161,10 @@ private slots:
         QCOMPARE(
             App().dialogs.Texts(TKind::Information),
             QStringList{"Settings Saved to enigma2 tuxbox and cfg folders in " + App().Folder()});
-        QCOMPARE(m_fixture->LogAfterConnect(), QStringList{"/etc/tuxbox/satellites.xml Backed up"});
+        QCOMPARE(m_fixture->LogAfterConnect(),
+                 (QStringList{"/etc/tuxbox/satellites.xml Backed up",
+                              "Backup kept in " + m_fixture->HistoryFolder() +
+                                  m_fixture->DatedBackups().value(0)}));
         QCOMPARE(QDir(Local("enigma2")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{});
         QCOMPARE(QDir(Local("cfg")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -179,6 +196,20 @@ private slots:
         QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
         QCOMPARE(App().dialogs.Texts(TKind::Information),
                  QStringList{"Settings restored now reboot receiver by powering off and on"});
+        // Before anything was written: the latest chosen, and the four files that differ
+        // asked about (the unchanged ones, CR LF widened on pyftpdlib or not, are not).
+        QCOMPARE(App().dialogs.LastLines(TKind::Choice),
+                 (QStringList{"Latest backup (" + App().Folder() + ")",
+                              m_fixture->DatedBackups().value(0)}));
+        QCOMPARE(App().dialogs.Texts(TKind::YesNo).last(),
+                 QString("4 files differ from the receiver. Write the backup to the receiver?"));
+        QCOMPARE(App().dialogs.LastLines(TKind::YesNo),
+                 (QStringList{"/etc/enigma2/lamedb: " +
+                                  QString::number(QFileInfo(Local("enigma2/lamedb")).size()) +
+                                  " bytes in the backup, 25 on the receiver",
+                              "/etc/enigma2/settings: not on the receiver",
+                              "/usr/keys/SoftCam.Key: not on the receiver",
+                              "/usr/keys/via: not on the receiver"}));
         // "/" before each folder, every local folder file in list order, then the single
         // files the backup holds in table order, empty or not.
         QStringList expected{"CWD /", "CWD /etc/enigma2/"};
@@ -210,8 +241,112 @@ private slots:
         QCOMPARE(StatusLabel()->text(), QString());
     }
 
-    // The server goes away while lamedb is on its way: the copies made before stay, the old
-    // lamedb is untouched, the error is shown, and every button works again afterwards.
+    // Every backup also lands in a dated folder; the newest ten are kept, older ones go,
+    // and folders of other names (the user's) stay.
+    void datedBackupsKeepTheNewestTen() {
+        Start(pkVsftpd);
+        QStringList older;
+        for (int second = 0; second <= 10; ++second)
+            older.prepend(QString("2020-01-01 00.00.%1").arg(second, 2, 10, QChar('0')));
+        for (const QString& name : older)
+            WriteBytes(m_fixture->HistoryFolder() + name + "/enigma2/lamedb", "old\n");
+        WriteBytes(m_fixture->HistoryFolder() + "my notes/list.txt", "mine\n");
+        m_fixture->Backup();
+
+        QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
+        const QStringList dated = m_fixture->DatedBackups();
+        QCOMPARE(dated.size(), 10);
+        QVERIFY(dated[0] > older[0]); // the new one, then the nine newest of the old ones
+        QCOMPARE(dated.mid(1), older.mid(0, 9));
+        QCOMPARE(ReadBytes(m_fixture->HistoryFolder() + dated[0] + "/enigma2/lamedb"),
+                 ReadBytes(Remote("/etc/enigma2/lamedb")));
+        QCOMPARE(ReadBytes(m_fixture->HistoryFolder() + "my notes/list.txt"), QByteArray("mine\n"));
+        ExpectIdlePanel();
+    }
+
+    // Two backups (within one second, so the second is named with " (2)"), the receiver's
+    // lamedb changed before each; the restore of the older one gives the receiver the
+    // lamedb of the first backup, on both servers.
+    void restoreAnOlderBackup_data() { AddServers(); }
+    void restoreAnOlderBackup() {
+        QFETCH(TPeerKind, kind);
+        Start(kind);
+        const QByteArray original = ReadBytes(Remote("/etc/enigma2/lamedb"));
+        m_fixture->Backup();
+        WriteBytes(Remote("/etc/enigma2/lamedb"), "eDVB services /4/\nsecond\n");
+        m_fixture->Backup();
+        WriteBytes(Remote("/etc/enigma2/lamedb"), "eDVB services /4/\nthird\n");
+        const QStringList dated = m_fixture->DatedBackups();
+        QCOMPARE(dated.size(), 2);
+        App().dialogs.Clear();
+        m_fixture->Restore(true, 2);
+
+        QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
+        QCOMPARE(App().dialogs.Texts(TKind::Choice),
+                 QStringList{"Which backup do you want to restore?"});
+        QCOMPARE(App().dialogs.LastLines(TKind::Choice),
+                 (QStringList{"Latest backup (" + App().Folder() + ")", dated[0], dated[1]}));
+        QVERIFY(App().dialogs.LastLines(TKind::YesNo).first().startsWith("/etc/enigma2/lamedb: "));
+        QCOMPARE(ReadBytes(Remote("/etc/enigma2/lamedb")), original);
+        // The latest is still the second backup.
+        QCOMPARE(ReadBytes(Local("enigma2/lamedb")),
+                 AsciiDownload(kind, "eDVB services /4/\nsecond\n"));
+        ExpectIdlePanel();
+    }
+
+    // Restoring what the receiver already holds: nothing differs (line ends widened by the
+    // server or not), the user is told so, and nothing is written.
+    void nothingDiffersWritesNothing_data() { AddServers(); }
+    void nothingDiffersWritesNothing() {
+        QFETCH(TPeerKind, kind);
+        Start(kind);
+        m_fixture->Backup();
+        App().dialogs.Clear();
+        const qsizetype before = m_fixture->Peer().FtpCommands().size();
+        m_fixture->Restore();
+
+        QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
+        QCOMPARE(App().dialogs.Texts(TKind::Information),
+                 QStringList{"Nothing differs: the receiver already holds this backup's files. "
+                             "Nothing was written."});
+        QCOMPARE(App().dialogs.Texts(TKind::YesNo).size(), 1); // only "do you want to continue"
+        for (const QString& command : m_fixture->Peer().FtpCommands().mid(before))
+            QVERIFY2(!command.startsWith("STOR"), qPrintable(command));
+        QCOMPARE(m_fixture->LogAfterConnect().last(), QString("Nothing differs: nothing restored"));
+        ExpectIdlePanel();
+    }
+
+    // A receiver file of the same size with other bytes is found; the user declines and
+    // nothing is written. Cancelling the choice of backup sends nothing either.
+    void declinedDifferencesWriteNothing() {
+        Start(pkVsftpd);
+        m_fixture->Backup();
+        QByteArray settings = ReadBytes(Remote("/etc/enigma2/settings"));
+        settings[0] = settings[0] == 'x' ? 'y' : 'x';
+        WriteBytes(Remote("/etc/enigma2/settings"), settings);
+        App().dialogs.Clear();
+        const qsizetype before = m_fixture->Peer().FtpCommands().size();
+        m_fixture->Restore(true, 0, false);
+
+        QCOMPARE(App().dialogs.LastLines(TKind::YesNo),
+                 QStringList{"/etc/enigma2/settings: other contents of the same size"});
+        QCOMPARE(App().dialogs.Texts(TKind::Information), QStringList{});
+        QCOMPARE(ReadBytes(Remote("/etc/enigma2/settings")), settings);
+        ExpectIdlePanel();
+
+        App().dialogs.Clear();
+        m_fixture->Restore(true, -1);
+        QCOMPARE(App().dialogs.Texts(TKind::YesNo).size(), 1);
+        QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
+        for (const QString& command : m_fixture->Peer().FtpCommands().mid(before))
+            QVERIFY2(!command.startsWith("STOR"), qPrintable(command));
+        QCOMPARE(ReadBytes(Remote("/etc/enigma2/settings")), settings);
+        ExpectUsable();
+    }
+
+    // The server goes away while lamedb is on its way: the error is shown, the backup is not
+    // kept (neither as a dated backup nor over the latest), the latest lamedb and the rest of
+    // the latest stay as they were, and every button works again afterwards.
     void serverKilledInTheMiddle() {
         QTemporaryDir tree;
         QVERIFY(TPeerServer::MakeReceiverTree(tree.path()));
@@ -232,16 +367,17 @@ private slots:
         m_fixture->Backup();
 
         QCOMPARE(App().dialogs.Texts(TKind::Error).size(), 1);
+        QCOMPARE(App().dialogs.Texts(TKind::Information), QStringList{});
         QCOMPARE(ReadBytes(Local("enigma2/lamedb")), QByteArray("last good lamedb\n"));
         const QStringList log = m_fixture->LogAfterConnect();
         QCOMPARE(log.last(), QString("/etc/enigma2/lamedb Backed up"));
-        for (const QString& line : log.mid(0, log.size() - 1)) {
-            const QString name = line.section('/', 3).section(' ', 0, 0);
-            QCOMPARE(ReadBytes(Local("enigma2/" + name)),
-                     AsciiDownload(pkPyftpdlib, ReadBytes(tree.filePath("etc/enigma2/" + name))));
-        }
-        QCOMPARE(QDir(Local("enigma2")).entryList(QDir::Files | QDir::Hidden).size(),
-                 log.size()); // no temporary file left behind
+        QVERIFY(log.size() > 1); // files were fetched before lamedb ...
+        // ... and none of them replaced or joined the latest; no temporary file is left.
+        QCOMPARE(QDir(Local("enigma2")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"lamedb"});
+        QCOMPARE(QDir(m_fixture->HistoryFolder())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{});
         ExpectUsable();
     }
 

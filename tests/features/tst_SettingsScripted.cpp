@@ -1,6 +1,7 @@
 // The settings backup against a scripted FTP server, for the exact dialogues a real server
-// will not produce: listed names that are paths, and a data connection that drops halfway
-// through a file. The panel's session FTP talks to the script; the rest of the window is real.
+// will not produce: listed names that are paths, a data connection that drops halfway
+// through a file, and a download shorter than the listing said. The panel's session FTP talks to
+// the script; the rest of the window is real.
 
 #include "../app/AppFixture.h"
 #include "../app/WidgetProbes.h"
@@ -85,12 +86,13 @@ private slots:
                               "/etc/enigma2/. skipped: not a plain file name",
                               "/etc/enigma2/.. skipped: not a plain file name",
                               "/etc/enigma2/lamedb Backed up",
-                              "/etc/enigma2//tmp/escaped skipped: not a plain file name"}));
+                              "/etc/enigma2//tmp/escaped skipped: not a plain file name",
+                              "Backup kept in " + Folder("backups") + OnlyBackup()}));
         QCOMPARE(QDir(Folder("enigma2"))
                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{"lamedb"});
         QCOMPARE(QDir(m_app->Folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 (QStringList{"cfg", "enigma2", "tuxbox", "VEXO.ini"}));
+                 (QStringList{"backups", "cfg", "enigma2", "tuxbox", "VEXO.ini"}));
         QVERIFY(!QFile::exists(outside));
         CloseAndFinish();
         QVERIFY(!m_server->Transcript().contains("escaped"));
@@ -139,6 +141,59 @@ private slots:
         CloseAndFinish();
     }
 
+    // The data connection closes cleanly after half of lamedb. The receiver, asked again,
+    // still says 100 bytes: the backup is not kept, the latest lamedb stays, and the user is
+    // told which file came over short. When the receiver's answer agrees with the copy (the
+    // file was rewritten since the listing), the copy is whole and the backup kept.
+    void shortDownloadIsNotKept_data() {
+        QTest::addColumn<int>("sizeAskedAgain");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("short copy") << 100 << false;
+        QTest::newRow("changed since the listing") << 50 << true;
+    }
+    void shortDownloadIsNotKept() {
+        QFETCH(int, sizeAskedAgain);
+        QFETCH(bool, kept);
+        const QByteArray half(50, 'L');
+        TFtpScript script;
+        PlainOpen(script).Reply("250 Directory successfully changed.\r\n");
+        Listing(script, UnixLine("lamedb", 100));
+        Retr(script, half);
+        script.Reply("213 " + QByteArray::number(sizeAskedAgain) + "\r\n");
+        RestOfBackup(script).Reply("221 Goodbye.\r\n");
+        Start(script);
+        const QByteArray earlier = "last good lamedb\n";
+        WriteBytes(Folder("enigma2") + "lamedb", earlier);
+
+        Backup();
+
+        QCOMPARE(m_app->dialogs.Texts(TKind::Error), QStringList{});
+        const QStringList backups =
+            QDir(Folder("backups")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const QStringList log = Lines(m_app->Control<QListWidget>("ListBox1"));
+        if (kept) {
+            QCOMPARE(ReadBytes(Folder("enigma2") + "lamedb"), half);
+            QCOMPARE(backups.size(), 1);
+            QCOMPARE(log, (QStringList{"/etc/enigma2/lamedb Backed up",
+                                       "Backup kept in " + Folder("backups") + backups[0]}));
+        } else {
+            QCOMPARE(m_app->dialogs.Texts(TKind::Information),
+                     QStringList{"Backup not kept: 1 file differs in size from the receiver (see "
+                                 "the Information list). The latest backup in " +
+                                 m_app->Folder() + " stays as it was; try the backup again."});
+            QCOMPARE(log, (QStringList{"/etc/enigma2/lamedb Backed up",
+                                       "/etc/enigma2/lamedb differs in size: receiver 100 bytes, "
+                                       "copy 50 bytes"}));
+            QCOMPARE(ReadBytes(Folder("enigma2") + "lamedb"), earlier);
+            QCOMPARE(backups, QStringList{}); // nothing half-made left behind
+        }
+        for (const QString& name : kControlPanel + QStringList{"Button8", "Button9"})
+            QVERIFY2(m_app->Control<QPushButton>(name)->isEnabled(), qPrintable(name));
+        QCOMPARE(m_app->Control<QLabel>("Label7")->text(), QString());
+        QCOMPARE(m_app->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+        CloseAndFinish();
+    }
+
 private:
     // The window with its session FTP opened on the script, as after Connect, panel shown.
     void Start(const TFtpScript& script) {
@@ -159,6 +214,13 @@ private:
     }
 
     QString Folder(const QString& name) const { return m_app->Folder() + name + QDir::separator(); }
+
+    // The name of the one dated backup, or an empty name.
+    QString OnlyBackup() const {
+        const QStringList names =
+            QDir(Folder("backups")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return names.size() == 1 ? names[0] : QString();
+    }
 
     void CloseAndFinish() {
         m_app->Close();

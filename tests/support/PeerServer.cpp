@@ -10,7 +10,53 @@
 namespace {
 
 QString ScriptFor(TPeerKind kind) {
-    return kind == pkTelnet ? QStringLiteral("telnet-server") : QStringLiteral("ftp-server");
+    switch (kind) {
+    case pkTelnet:
+        return QStringLiteral("telnet-server");
+    case pkWeb:
+        return QStringLiteral("web-server");
+    default:
+        return QStringLiteral("ftp-server");
+    }
+}
+
+// The FTP and telnet peers serve the tree at root.
+QStringList ServerArguments(TPeerKind kind, const TPeerOptions& options, const QString& root,
+                            const QString& state) {
+    QStringList args{"start"};
+    if (kind == pkPyftpdlib)
+        args << "pyftpdlib";
+    else if (kind == pkVsftpd)
+        args << "vsftpd";
+    args << "--root" << root << "--user" << options.User << "--password" << options.Password
+         << "--state" << state;
+    if (options.ThrottleBytesPerSecond > 0)
+        args << "--throttle" << QString::number(options.ThrottleBytesPerSecond);
+    if (!options.AnnounceUtf8)
+        args << "--no-utf8-feat";
+    if (kind == pkTelnet && options.Address != QStringLiteral("127.0.0.1"))
+        args << "--bind" << options.Address;
+    if (options.Port != 0)
+        args << "--port" << QString::number(options.Port);
+    // Stopped by the server itself when this process ends without stopping it (a crashed test).
+    args << "--owner" << QString::number(QCoreApplication::applicationPid());
+    return args;
+}
+
+// The web peer serves no tree; it takes its own arguments, and goes away with the test.
+QStringList WebArguments(const TPeerOptions& options, const QString& state) {
+    QStringList args{"start",
+                     "--answer",
+                     options.WebAnswer,
+                     "--state",
+                     state,
+                     "--owner",
+                     QString::number(QCoreApplication::applicationPid())};
+    if (options.WebAuthentication)
+        args << "--user" << options.User << "--password" << options.Password;
+    if (options.Port != 0)
+        args << "--port" << QString::number(options.Port);
+    return args;
 }
 
 QStringList ReadLines(const QString& path) {
@@ -44,32 +90,15 @@ void TPeerServer::Start() {
         m_error = "cannot make a temporary folder: " + m_dir.errorString();
         return;
     }
+    m_state = m_dir.filePath("state");
     m_root = m_options.Root;
-    if (m_root.isEmpty()) {
+    if (m_root.isEmpty() && m_kind != pkWeb) {
         m_root = m_dir.filePath("receiver");
         if (!MakeReceiverTree(m_root, &m_error))
             return;
     }
-    m_state = m_dir.filePath("state");
-
-    QStringList args{"start"};
-    if (m_kind == pkPyftpdlib)
-        args << "pyftpdlib";
-    else if (m_kind == pkVsftpd)
-        args << "vsftpd";
-    args << "--root" << m_root << "--user" << m_options.User << "--password" << m_options.Password
-         << "--state" << m_state;
-    if (m_options.ThrottleBytesPerSecond > 0)
-        args << "--throttle" << QString::number(m_options.ThrottleBytesPerSecond);
-    if (!m_options.AnnounceUtf8)
-        args << "--no-utf8-feat";
-    if (m_kind == pkTelnet && m_options.Address != QStringLiteral("127.0.0.1"))
-        args << "--bind" << m_options.Address;
-    if (m_options.Port != 0)
-        args << "--port" << QString::number(m_options.Port);
-    // Stopped by the server itself when this process ends without stopping it (a crashed test).
-    args << "--owner" << QString::number(QCoreApplication::applicationPid());
-
+    const QStringList args = m_kind == pkWeb ? WebArguments(m_options, m_state)
+                                             : ServerArguments(m_kind, m_options, m_root, m_state);
     const TPeerScriptResult result = RunPeerScript(ScriptFor(m_kind), args);
     const qint64 pid = OutputValue(result.Output, "PID").toLongLong();
     const uint port = OutputValue(result.Output, "PORT").toUInt();
@@ -100,6 +129,10 @@ QString TPeerServer::CommandLogPath() const {
 
 QStringList TPeerServer::CommandLog() const {
     return ReadLines(CommandLogPath());
+}
+
+QStringList TPeerServer::WebRequests() const {
+    return ReadLines(QDir(m_state).filePath("requests.log"));
 }
 
 QStringList TPeerServer::LoginLog() const {

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-enum TPeerKind { pkPyftpdlib, pkVsftpd, pkTelnet };
+enum TPeerKind { pkPyftpdlib, pkVsftpd, pkTelnet, pkWeb };
 
 struct TPeerOptions {
     QString User = QStringLiteral("root");
@@ -26,6 +26,11 @@ struct TPeerOptions {
     // 1024 needs root.
     QString Address = QStringLiteral("127.0.0.1");
     quint16 Port = 0;
+    // Web only: what the service list reload call answers ("true", "false", or "silent":
+    // never a word), and whether the server asks for basic authentication with User and
+    // Password.
+    QString WebAnswer = QStringLiteral("true");
+    bool WebAuthentication = false;
 };
 
 class TPeerServer {
@@ -61,6 +66,10 @@ public:
     QStringList CommandLog() const;
     // Telnet peer: one line per login attempt ("login root ok", "login root failed").
     QStringList LoginLog() const;
+
+    // Web peer: one line per request ("GET /web/servicelistreload?mode=0 user=root"; user=-
+    // without credentials, user=? for refused ones).
+    QStringList WebRequests() const;
 
     // Stops the server (a no-op when it is not running).
     void Stop();

@@ -135,6 +135,7 @@ private slots:
     void telnetFakeModes();
     void peerStopsWhenItsOwnerDies_data();
     void peerStopsWhenItsOwnerDies();
+    void webServer();
 };
 
 void TestPeerServers::receiverTree_data() {
@@ -367,6 +368,28 @@ void TestPeerServers::telnetFakeModes() {
     QCOMPARE(peer.CommandLog(),
              (QStringList{"mkfs.ext4 /dev/sda1", "mkfs.ext4 -F /dev/sda1", "cd /tmp",
                           "opkg install README", "opkg install my\\ pkg.ipk"}));
+}
+
+// The web peer answers the reload call as asked, asks for the login when told to, logs each
+// request, and is gone once stopped.
+void TestPeerServers::webServer() {
+    TPeerOptions options;
+    options.WebAnswer = "false";
+    options.WebAuthentication = true;
+    TPeerServer peer(pkWeb, options);
+    QVERIFY2(peer.IsRunning(), qPrintable(peer.ErrorString()));
+    const QString url =
+        "http://127.0.0.1:" + QString::number(peer.Port()) + "/web/servicelistreload?mode=0";
+    QByteArray answer;
+    QCOMPARE(Curl({"-o", "/dev/null", "-w", "%{http_code}", url}, &answer), 0);
+    QCOMPARE(answer, QByteArray("401"));
+    QCOMPARE(Curl({"-u", "root:" + peer.Password(), url}, &answer), 0);
+    QVERIFY2(answer.contains("<e2state>False</e2state>"), answer.constData());
+    QCOMPARE(peer.WebRequests(), (QStringList{"GET /web/servicelistreload?mode=0 user=-",
+                                              "GET /web/servicelistreload?mode=0 user=root"}));
+    const quint16 port = peer.Port();
+    peer.Stop();
+    QVERIFY(!Accepts(port));
 }
 
 void TestPeerServers::peerStopsWhenItsOwnerDies_data() {
