@@ -194,6 +194,29 @@ private slots:
         QCOMPARE(m_app->Control<QLineEdit>("Edit6")->text(), QString("40023"));
     }
 
+    // No field cuts what it was given: a line longer than a line edit's default limit
+    // (32767 characters) goes back whole at close, whichever field holds it.
+    void longLinesSurviveTheRun_data() {
+        QTest::addColumn<int>("line");
+        QTest::newRow("IP address") << 0;
+        QTest::newRow("user name") << 1;
+        QTest::newRow("password") << 2;
+        QTest::newRow("FTP port") << 3;
+        QTest::newRow("Telnet port") << 4;
+        QTest::newRow("WebControl port") << 5;
+    }
+    void longLinesSurviveTheRun() {
+        QFETCH(int, line);
+        QByteArrayList lines{"192.168.1.20", "root", "pw", "21", "23", "80", "line seven"};
+        lines[line] = QByteArray("0123456789").repeated(4000) + "end";
+        const QByteArray bytes = lines.join("\r\n") + "\r\n";
+        m_app->WriteSettings(bytes);
+        m_app->Open();
+        m_app->Close();
+        QCOMPARE(m_app->ReadSettings(), bytes);
+        QVERIFY(m_app->dialogs.Records().isEmpty());
+    }
+
     void writeBackAtClose() {
         m_app->WriteSettings(kEightLines);
         m_app->Open();
