@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <utility>
 
 namespace {
 
@@ -10,11 +11,14 @@ QWidget* DialogParent() {
     return QApplication::activeWindow();
 }
 
-QString BoxTitle() {
-    return QApplication::applicationName();
-}
-
 } // namespace
+
+TQtDialogs::TQtDialogs(QString boxTitle)
+    : m_boxTitle(std::move(boxTitle)) {}
+
+QString TQtDialogs::BoxTitle() const {
+    return m_boxTitle.isEmpty() ? QApplication::applicationName() : m_boxTitle;
+}
 
 void TQtDialogs::ShowInformation(const QString& text) {
     QMessageBox::information(DialogParent(), BoxTitle(), text);
