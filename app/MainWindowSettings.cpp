@@ -18,8 +18,7 @@ struct TLineField {
 
 } // namespace
 
-// A first start (nothing at the settings file's place) writes the defaults. When there is
-// still no settings file, the user is told where it belongs, at start and again at shutdown.
+// Without a settings file the user is told where it belongs, at start and again at shutdown.
 // Something other than a regular file at its place (a named pipe would block the start for
 // good) is treated as no file, and left as it is.
 bool TMainWindow::ReportMissingSettingsFile() const {
@@ -29,6 +28,8 @@ bool TMainWindow::ReportMissingSettingsFile() const {
     return true;
 }
 
+// A first start (nothing at the settings file's place yet) writes the defaults and opens on
+// them.
 void TMainWindow::LoadSettings() {
     DataFolder::WriteDefaultSettings(m_programFolder);
     if (ReportMissingSettingsFile())
