@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/Controls.h"
+#include "app/DataFolder.h"
 #include "app/FieldCheck.h"
 #include "app/MainWindowGeometry.h"
 #include "app/platform/PeriodicTimer.h"
@@ -23,7 +24,8 @@ TMainWindow::TMainWindow(const TMainWindowEnvironment& environment,
     , m_dialogs(environment.dialogs)
     , m_shell(environment.shell)
     , m_music(environment.music)
-    , m_programFolderOverride(environment.programFolder) {
+    , m_programFolderOverride(environment.programFolder)
+    , m_userDataFolderOverride(environment.userDataFolder) {
     setObjectName(QStringLiteral("Form1"));
     CreateFtpSessions();
     BuildShell();
@@ -38,7 +40,7 @@ TMainWindow::~TMainWindow() {
 }
 
 QString TMainWindow::SettingsFilePath() const {
-    return m_programFolder + QStringLiteral("VEXO.ini");
+    return m_programFolder + QString::fromLatin1(DataFolder::kSettingsFileName);
 }
 
 void TMainWindow::Log(const QString& line) {

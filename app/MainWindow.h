@@ -30,13 +30,15 @@ class TPeriodicTimer;
 class TShellLauncher;
 class TFtpClient;
 
-// What the window works with besides Qt: the boxes, the shell, the music player, and the
-// program folder (normally the executable's; tests give a folder of their own).
+// What the window works with besides Qt: the boxes, the shell, the music player, and the two
+// folders the settings may live in (normally the executable's and the user's data folder;
+// tests give folders of their own).
 struct TMainWindowEnvironment {
     TDialogs& dialogs;
     TShellLauncher& shell;
     TMusicPlayer& music;
-    QString programFolder; // empty: the folder of the running program
+    QString programFolder;       // empty: the folder of the running program
+    QString userDataFolder = {}; // empty: the platform's data folder of this user
 };
 
 class TMainWindow : public QWidget {
@@ -55,7 +57,9 @@ public:
     TShellLauncher& Shell() const { return m_shell; }
     TMusicPlayer& Music() const { return m_music; }
 
-    // The program folder, ending in the platform's separator.
+    // The folder where the settings file and the backup folders live, ending in the
+    // platform's separator: beside the program in portable use, else the user's data folder
+    // (DataFolder.h).
     const QString& ProgramFolder() const { return m_programFolder; }
     QString SettingsFilePath() const;
 
@@ -128,6 +132,7 @@ private:
     void BuildNetworkPanel();
     void ConnectShellHandlers();
     void RunCreationSteps();
+    void ChooseProgramFolder();
     void CreateLocalFolders() const;
     void ShowTitleTexts();
     void LimitFields();
@@ -147,6 +152,7 @@ private:
     TShellLauncher& m_shell;
     TMusicPlayer& m_music;
     QString m_programFolderOverride;
+    QString m_userDataFolderOverride;
 
     QString m_programFolder;
     std::optional<QStringList> m_settingsLines;

@@ -1,6 +1,7 @@
 // The main window's creation steps, run once when all its controls are in place.
 
 #include "app/Branding.h"
+#include "app/DataFolder.h"
 #include "app/KeyFilter.h"
 #include "app/MainWindow.h"
 #include "app/platform/PeriodicTimer.h"
@@ -35,9 +36,7 @@ void SetTextColor(QLabel* label, const QColor& color) {
 // shown, field limits, controls locked until Connect, the keep-alive timer, the settings.
 void TMainWindow::RunCreationSteps() {
     // Qt paints every widget double-buffered already; nothing to switch on.
-    m_programFolder = WithTrailingSeparator(m_programFolderOverride.isEmpty()
-                                                ? QCoreApplication::applicationDirPath()
-                                                : m_programFolderOverride);
+    ChooseProgramFolder();
     CreateLocalFolders();
     ShowTitleTexts();
     ShowPanel(m_networkPanel);
@@ -45,6 +44,19 @@ void TMainWindow::RunCreationSteps() {
     LockUntilConnected();
     m_keepAliveTimer->Start();
     LoadSettings();
+}
+
+// Beside the executable in portable use, else the user's data folder, made on first use (a
+// failure shows when the settings file cannot be written there).
+void TMainWindow::ChooseProgramFolder() {
+    const QString executableFolder = m_programFolderOverride.isEmpty()
+                                         ? QCoreApplication::applicationDirPath()
+                                         : m_programFolderOverride;
+    const QString userDataFolder = m_userDataFolderOverride.isEmpty() ? DataFolder::UserDataFolder()
+                                                                      : m_userDataFolderOverride;
+    const QString chosen = DataFolder::Choose(executableFolder, userDataFolder);
+    QDir().mkpath(chosen);
+    m_programFolder = WithTrailingSeparator(chosen);
 }
 
 void TMainWindow::CreateLocalFolders() const {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <limits>
 
 namespace {
 
@@ -120,6 +121,9 @@ void TMainWindow::BuildNetworkPanel() {
         NewLabel(network, labelName, caption, QPoint(12, top + 3));
         *edit = Named(new QLineEdit(network), editName);
         (*edit)->setGeometry(116, top, 120, 21);
+        // A line edit cuts its text at 32767 characters by default; the settings file's lines
+        // go back whole at close, and the key filters limit what is typed.
+        (*edit)->setMaxLength(std::numeric_limits<int>::max());
         top += 32;
     }
     m_userNameEdit->setText(QStringLiteral("root"));

@@ -1,6 +1,7 @@
 // The six connection settings between runs: loaded into the Network panel's fields at start,
 // written back from them at shutdown. Lines after the sixth are kept as they were.
 
+#include "app/DataFolder.h"
 #include "app/MainWindow.h"
 #include "app/SettingsFile.h"
 
@@ -17,9 +18,9 @@ struct TLineField {
 
 } // namespace
 
-// The program never creates the settings file: when it is not there, the user is told where
-// it belongs, at start and again at shutdown. Something other than a regular file at its
-// place (a named pipe would block the start for good) is treated as no file.
+// Without a settings file the user is told where it belongs, at start and again at shutdown.
+// Something other than a regular file at its place (a named pipe would block the start for
+// good) is treated as no file, and left as it is.
 bool TMainWindow::ReportMissingSettingsFile() const {
     if (SettingsFile::IsSettingsFile(SettingsFilePath()))
         return false;
@@ -27,7 +28,10 @@ bool TMainWindow::ReportMissingSettingsFile() const {
     return true;
 }
 
+// A first start (nothing at the settings file's place yet) writes the defaults and opens on
+// them.
 void TMainWindow::LoadSettings() {
+    DataFolder::WriteDefaultSettings(m_programFolder);
     if (ReportMissingSettingsFile())
         return;
     const QString path = SettingsFilePath();

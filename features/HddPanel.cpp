@@ -78,7 +78,9 @@ void THddPanel::OnDriveChanged() {
         m_commands = kUsbDriveCommands;
 }
 
-// The disk manager always reaches the receiver's telnet on port 23.
+// The disk manager reaches the receiver's telnet on the port saved at Connect, as the
+// console and the package installer do: a receiver whose telnet listens elsewhere than 23
+// can be formatted too.
 void THddPanel::OnFormatClicked() {
     if (!m_window.Dialogs().AskYesNo(QStringLiteral(
             "Are you sure you want to format? all data stored on Hard Disk Drive will be erased")))
@@ -87,7 +89,7 @@ void THddPanel::OnFormatClicked() {
     m_format->repaint();
     m_formatPending = true;
     m_terminal->SetHostName(m_window.Control<QLineEdit>(QStringLiteral("Edit1"))->text());
-    m_terminal->SetPort(QStringLiteral("23"));
+    m_terminal->SetPort(m_window.SavedTelnetPort());
     m_terminal->Screen().AutoWrap = true; // the receiver's line editor expects the wrap
     m_terminal->Connect();
 }

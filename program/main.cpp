@@ -11,9 +11,12 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VEXO Receiver Manager by the VEXO team"));
+    // The short name is what the user's data folder (~/.local/share/VEXO, %APPDATA%\VEXO),
+    // the window class and the desktop entry go by; the boxes carry the full title.
+    QApplication::setApplicationName(QStringLiteral("VEXO"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vexo"));
 
-    TQtDialogs dialogs;
+    TQtDialogs dialogs(QStringLiteral("VEXO Receiver Manager by the VEXO team"));
     TQtShellLauncher shell;
     TSystemMusicPlayer music;
     TMainWindow form({dialogs, shell, music, {}}, InstallFeatures);

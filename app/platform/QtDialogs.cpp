@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <utility>
 
 namespace {
 
@@ -11,14 +12,17 @@ QWidget* DialogParent() {
     return QApplication::activeWindow();
 }
 
-QString BoxTitle() {
-    return QApplication::applicationName();
-}
-
 // Lines shown in the box itself; a longer list is shown whole behind "Show Details...".
 constexpr qsizetype kLinesInBox = 15;
 
 } // namespace
+
+TQtDialogs::TQtDialogs(QString boxTitle)
+    : m_boxTitle(std::move(boxTitle)) {}
+
+QString TQtDialogs::BoxTitle() const {
+    return m_boxTitle.isEmpty() ? QApplication::applicationName() : m_boxTitle;
+}
 
 void TQtDialogs::ShowInformation(const QString& text) {
     QMessageBox::information(DialogParent(), BoxTitle(), text);

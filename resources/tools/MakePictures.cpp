@@ -1,6 +1,7 @@
-// Draws VEXO's two pictures, the main window's banner (801 x 89) and the About window's
-// picture (215 x 206), and writes them as JPEG files with libjpeg. Run by
-// resources/tools/make-pictures; the program embeds the files it writes.
+// Draws VEXO's pictures, the main window's banner (801 x 89) and the About window's picture
+// (215 x 206), written as JPEG files with libjpeg, and the desktop icon (256 x 256), a PNG
+// with a transparent corner. Run by resources/tools/make-pictures; the program embeds the two
+// JPEG files, the installation puts the icon where desktops look for it.
 //
 // Usage: vexo_make_pictures OUTDIR
 
@@ -278,6 +279,29 @@ QImage AboutPicture() {
     return image;
 }
 
+// The desktop icon: the night sky in a rounded square, the dish sending to a satellite, and
+// the name; kept bold and simple, so it still reads at 32 pixels.
+QImage Icon() {
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(8, 8, 240, 240), 44, 44);
+    QRadialGradient sky(QPointF(110, 90), 230);
+    sky.setColorAt(0, kPurple);
+    sky.setColorAt(0.6, kIndigo);
+    sky.setColorAt(1, kNavy);
+    p.fillPath(tile, sky);
+    p.setClipPath(tile);
+    DrawStars(p, QRectF(8, 8, 240, 150), 40, 31);
+    DrawSatellite(p, QPointF(196, 56), 16, -25);
+    DrawDish(p, QPointF(84, 104), 52, 32);
+    DrawWaves(p, QPointF(140, 70), 18, 14, 3, 32);
+    DrawGlowText(p, QRectF(8, 170, 240, 60), Qt::AlignCenter, "VEXO", Font(54, true, 4), Qt::white);
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -295,7 +319,8 @@ int main(int argc, char** argv) {
 
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const bool ok = WriteJpeg(Banner(), out.filePath("banner.jpg")) &&
-                    WriteJpeg(AboutPicture(), out.filePath("about.jpg"));
+                    WriteJpeg(AboutPicture(), out.filePath("about.jpg")) &&
+                    Icon().save(out.filePath("vexo.png"), "PNG");
     if (!ok) {
         std::fprintf(stderr, "cannot write the pictures into %s\n", argv[1]);
         return 1;

@@ -45,7 +45,8 @@ QByteArray TAppFixture::ReadSettings() const {
 
 TMainWindow& TAppFixture::Open() {
     m_window = std::make_unique<TMainWindow>(
-        TMainWindowEnvironment{*dialogsUsed, shell, *musicPlayer, m_folder.path()},
+        TMainWindowEnvironment{*dialogsUsed, shell, *musicPlayer, m_folder.path(),
+                               userDataFolder.isEmpty() ? m_folder.path() : userDataFolder},
         InstallFeatures);
     return *m_window;
 }

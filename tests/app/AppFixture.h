@@ -2,6 +2,8 @@
 
 // The main window as the tests run it: in a program folder of the test's own, with scripted
 // dialogs, a recording shell and a recording music player, all feature panels installed.
+// The same folder stands in for the user's data folder unless the test names another, so
+// the settings and backups stay in it whether or not it holds a settings file.
 
 #include "app/MainWindow.h"
 #include "app/MusicPlayer.h"
@@ -50,6 +52,7 @@ public:
     TRecordingShellLauncher shell;
     TRecordingMusicPlayer music;
     TMusicPlayer* musicPlayer = &music; // the player the window gets
+    QString userDataFolder;             // empty: the program folder
 
 private:
     QTemporaryDir m_folder;

@@ -194,6 +194,29 @@ private slots:
         QCOMPARE(m_app->Control<QLineEdit>("Edit6")->text(), QString("40023"));
     }
 
+    // No field cuts what it was given: a line longer than a line edit's default limit
+    // (32767 characters) goes back whole at close, whichever field holds it.
+    void longLinesSurviveTheRun_data() {
+        QTest::addColumn<int>("line");
+        QTest::newRow("IP address") << 0;
+        QTest::newRow("user name") << 1;
+        QTest::newRow("password") << 2;
+        QTest::newRow("FTP port") << 3;
+        QTest::newRow("Telnet port") << 4;
+        QTest::newRow("WebControl port") << 5;
+    }
+    void longLinesSurviveTheRun() {
+        QFETCH(int, line);
+        QByteArrayList lines{"192.168.1.20", "root", "pw", "21", "23", "80", "line seven"};
+        lines[line] = QByteArray("0123456789").repeated(4000) + "end";
+        const QByteArray bytes = lines.join("\r\n") + "\r\n";
+        m_app->WriteSettings(bytes);
+        m_app->Open();
+        m_app->Close();
+        QCOMPARE(m_app->ReadSettings(), bytes);
+        QVERIFY(m_app->dialogs.Records().isEmpty());
+    }
+
     void writeBackAtClose() {
         m_app->WriteSettings(kEightLines);
         m_app->Open();
@@ -303,8 +326,32 @@ private slots:
         QVERIFY(m_app->dialogs.Records().isEmpty());
     }
 
-    void missingFile() {
-        const QString message = "Error VEXO.ini file missing in " + m_app->Folder();
+    // The first start (no settings file yet) writes the form's defaults, the same bytes as
+    // the file the build puts beside the program, and opens on them without a box.
+    void firstStartWritesTheDefaults() {
+        QFile defaults(qEnvironmentVariable("VEXO_SOURCE_DIR") + "/program/VEXO.ini.default");
+        QVERIFY(defaults.open(QIODevice::ReadOnly));
+        const QByteArray bytes = defaults.readAll();
+        m_app->Open();
+        QCOMPARE(m_app->ReadSettings(), bytes);
+        const QStringList formTexts{"", "root", "", "80", "21", "23"};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(m_app->Control<QLineEdit>(QString("Edit%1").arg(i + 1))->text(), formTexts[i]);
+        m_app->Control<QLineEdit>("Edit1")->setText("10.0.0.7");
+        m_app->Close();
+        QCOMPARE(m_app->ReadSettings(), "10.0.0.7" + bytes);
+        QVERIFY(m_app->dialogs.Records().isEmpty());
+    }
+
+    // Where no settings file can be written (a file stands where the data folder belongs),
+    // the user is told where it belongs, at start and at close, and nothing is written.
+    void missingFileWhereNoneCanBeWritten() {
+        QFile blocker(m_app->Folder() + "blocker");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        m_app->userDataFolder = m_app->Folder() + "blocker/VEXO";
+        const QString message = "Error VEXO.ini file missing in " +
+                                QDir::toNativeSeparators(m_app->userDataFolder) + QDir::separator();
         m_app->Open();
         QCOMPARE(m_app->dialogs.Texts(TKind::Information), QStringList{message});
         const QStringList formTexts{"", "root", "", "80", "21", "23"};
@@ -313,6 +360,41 @@ private slots:
         m_app->Close();
         QCOMPARE(m_app->dialogs.Texts(TKind::Information), QStringList({message, message}));
         QVERIFY(!QFile::exists(m_app->SettingsPath()));
+    }
+
+    // Settings and backups stay beside the program when a settings file is there already;
+    // otherwise they go to the user's data folder, made with its parents on the first start.
+    void settingsFolderChoice_data() {
+        QTest::addColumn<QString>("besideProgram"); // what is at VEXO.ini beside the program
+        QTest::addColumn<bool>("portable");
+        QTest::newRow("settings file") << "file" << true;
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("a folder") << "folder" << false;
+    }
+    void settingsFolderChoice() {
+        QFETCH(QString, besideProgram);
+        QFETCH(bool, portable);
+        if (besideProgram == "file")
+            m_app->WriteSettings(kEightLines);
+        if (besideProgram == "folder")
+            QVERIFY(QDir().mkdir(m_app->SettingsPath()));
+        const QTemporaryDir home;
+        const QString userData = home.filePath("share/VEXO");
+        m_app->userDataFolder = userData;
+        const QString chosen =
+            portable ? m_app->Folder() : QDir::toNativeSeparators(userData) + QDir::separator();
+        TMainWindow& form = m_app->Open();
+        QCOMPARE(form.ProgramFolder(), chosen);
+        QCOMPARE(form.SettingsFilePath(), chosen + "VEXO.ini");
+        for (const char* name : {"enigma2", "tuxbox", "cfg"}) {
+            QVERIFY(QFileInfo(chosen + name).isDir());
+            QCOMPARE(QFileInfo::exists(userData + '/' + name), !portable);
+        }
+        QCOMPARE(QFileInfo(userData + "/VEXO.ini").isFile(), !portable);
+        QCOMPARE(m_app->Control<QLineEdit>("Edit1")->text(),
+                 QString(portable ? "192.168.1.20" : ""));
+        m_app->Close();
+        QVERIFY(m_app->dialogs.Records().isEmpty());
     }
 
     // The missing-file box at shutdown comes after the sessions were released; a tick while

@@ -65,10 +65,3 @@ inline bool ControlPanelEnabled(const TAppFixture& app) {
     }
     return true;
 }
-
-// A loopback address of this run's own (127.23.x.y), where a peer can take port 23 without
-// meeting a demo receiver or another test.
-inline QString OwnLoopbackAddress() {
-    const quint32 pid = quint32(QCoreApplication::applicationPid());
-    return QStringLiteral("127.23.%1.%2").arg((pid >> 8) % 256).arg(pid % 254 + 1);
-}

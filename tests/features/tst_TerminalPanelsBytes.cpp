@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <unistd.h>
 
 using TKind = TScriptedDialogs::TKind;
 
@@ -137,7 +136,7 @@ private:
         return m_app->Control<TTelnetTerminal>(QString::fromLatin1(name));
     }
     void ChoosePackage(const QString& name);
-    void ShowHdd(const QString& address);
+    void ShowHdd(const QString& telnetPort);
 
     std::unique_ptr<TShortWaits> m_waits;
     std::unique_ptr<TPeerServer> m_ftp;
@@ -339,20 +338,17 @@ void TestTerminalPanelsBytes::ipkSessionDropped() {
     QCOMPARE(peer.Received(), QByteArray());
 }
 
-void TestTerminalPanelsBytes::ShowHdd(const QString& address) {
-    m_app = std::make_unique<TAppFixture>();
-    m_app->WriteSettings(
-        QString("%1\r\nroot\r\n%2\r\n21\r\n2323\r\n80\r\n").arg(address, kPassword).toUtf8());
-    m_app->Open();
-    auto* show = m_app->Control<QPushButton>("Button5");
-    show->setEnabled(true); // as after a Connect; the disk manager needs no FTP session
-    show->click();
+void TestTerminalPanelsBytes::ShowHdd(const QString& telnetPort) {
+    m_app = ConnectedApp(kPassword, m_ftp->Port(), telnetPort);
+    // The disk manager's lines are what the tests look at, not Connect's.
+    m_app->Control<QListWidget>("ListBox1")->clear();
+    m_app->Control<QPushButton>("Button5")->click();
 }
 
 // FORMAT follows the choice; No leaves everything as it was.
 void TestTerminalPanelsBytes::hddChoice() {
     TLoopbackPeer peer;
-    ShowHdd("127.0.0.1");
+    ShowHdd(peer.PortText());
     auto* drive = m_app->Control<QComboBox>("ComboBox2");
     auto* format = m_app->Control<QPushButton>("Button16");
     QCOMPARE(drive->currentText(), QString("Choose a Hard Disk Drive to format and mount."));
@@ -372,15 +368,14 @@ void TestTerminalPanelsBytes::hddChoice() {
     QCOMPARE(m_app->dialogs.Texts(TKind::YesNo).size(), 1);
 }
 
-// After Yes, on port 23 whatever the Telnet port field says: the login, "cd /" and the
+// After Yes, on the Telnet port saved at Connect (not 23): the login, "cd /" and the
 // unmount at once, then the forced format, the mount and the folder, 5 seconds apart; the
 // format and the mount each wait for their exit status. Typed characters are swallowed.
 void TestTerminalPanelsBytes::hddSequence() {
-    if (geteuid() != 0)
-        QSKIP("port 23 needs root");
-    const QString address = OwnLoopbackAddress();
-    TLoopbackPeer peer{QHostAddress(address), 23};
+    TLoopbackPeer peer;
     QVERIFY(peer.IsListening());
+    QVERIFY(peer.Port() != 23);
+    ShowHdd(peer.PortText());
     TSequenceRecorder recorder(peer, {{3000, "root\r"},
                                       {3000, "pw\r"},
                                       {3000, "cd /\rumount /dev/sda1\r"},
@@ -388,7 +383,6 @@ void TestTerminalPanelsBytes::hddSequence() {
                                       {5000, "mount /dev/sda1 /media/hdd" + kMarker},
                                       {5000, "mkdir /media/hdd/movie\r"}});
     TMarkerAnswers answers(peer, {"0", "32"});
-    ShowHdd(address);
     m_app->Control<QComboBox>("ComboBox2")->setCurrentIndex(1);
     m_app->dialogs.QueueAnswer(true);
     m_app->Control<QPushButton>("Button16")->click();
@@ -416,7 +410,7 @@ void TestTerminalPanelsBytes::hddSequence() {
 // Nothing reaches a receiver that does not answer; the Information list says the format did
 // not happen and FORMAT waits for the next choice.
 void TestTerminalPanelsBytes::hddFailedConnection() {
-    ShowHdd(OwnLoopbackAddress()); // nobody listens on its port 23
+    ShowHdd(QString::number(TLoopbackPeer::UnusedPort()));
     m_app->Control<QComboBox>("ComboBox2")->setCurrentIndex(1);
     m_app->dialogs.QueueAnswer(true);
     m_app->Control<QPushButton>("Button16")->click();

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 using TKind = TScriptedDialogs::TKind;
 
@@ -204,24 +203,15 @@ void TestTerminalPanelsLive::ipkInstall() {
         SaveShot(*m_app, "ipk-installer", Terminal("TelnetTerminal3"));
 }
 
-// FORMAT after Yes types the whole sequence on port 23 and reports the format and the mount;
-// the fake disk holds a file system, so an unforced mkfs.ext4 would have asked.
+// FORMAT after Yes types the whole sequence on the saved Telnet port (the peer's, not 23)
+// and reports the format and the mount; the fake disk holds a file system, so an unforced
+// mkfs.ext4 would have asked.
 void TestTerminalPanelsLive::hddFormat() {
-    if (geteuid() != 0)
-        QSKIP("port 23 needs root");
-    const QString address = OwnLoopbackAddress();
-    TPeerOptions options{"root", kPassword, m_ftp->Root()};
-    options.Address = address;
-    options.Port = 23;
-    m_telnet = std::make_unique<TPeerServer>(pkTelnet, options);
+    m_telnet = std::make_unique<TPeerServer>(pkTelnet, Options(m_ftp->Root()));
     QVERIFY2(m_telnet->IsRunning(), qPrintable(m_telnet->ErrorString()));
-    m_app = std::make_unique<TAppFixture>();
-    m_app->WriteSettings(
-        QString("%1\r\nroot\r\n%2\r\n21\r\n2323\r\n80\r\n").arg(address, kPassword).toUtf8());
-    m_app->Open();
-    auto* show = m_app->Control<QPushButton>("Button5");
-    show->setEnabled(true); // as after a Connect; the disk manager needs no FTP session
-    show->click();
+    m_app = ConnectedApp(kPassword, m_ftp->Port(), QString::number(m_telnet->Port()));
+    m_app->Control<QListWidget>("ListBox1")->clear(); // Connect's lines are not looked at
+    m_app->Control<QPushButton>("Button5")->click();
     m_app->Control<QComboBox>("ComboBox2")->setCurrentIndex(1);
     auto* format = m_app->Control<QPushButton>("Button16");
     QVERIFY(format->isEnabled());

@@ -22,8 +22,7 @@ struct TPeerOptions {
     // "OPTS UTF8 ON" is still answered 200).
     bool AnnounceUtf8 = true;
     // Telnet only: the loopback address to listen on and a fixed port (0: a free one), for a
-    // client that always dials one port (the hard disk manager uses 23). A fixed port below
-    // 1024 needs root.
+    // client that dials one well-known port. A fixed port below 1024 needs root.
     QString Address = QStringLiteral("127.0.0.1");
     quint16 Port = 0;
     // Web only: what the service list reload call answers ("true", "false", or "silent":

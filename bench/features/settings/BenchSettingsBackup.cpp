@@ -97,7 +97,9 @@ int RunForm(const TTarget& target, int runs, bool quiet) {
     TScriptedDialogs dialogs;
     TRecordingShellLauncher shell;
     TSilentMusic music;
-    TMainWindow form({dialogs, shell, music, folder.path()}, InstallFeatures);
+    // The scratch folder stands in for the user's data folder too: the window's first start
+    // writes its settings there, not into the home folder.
+    TMainWindow form({dialogs, shell, music, folder.path(), folder.path()}, InstallFeatures);
     form.show();
     QDir().mkpath(folder.path());
     // The fields as the settings file would fill them.

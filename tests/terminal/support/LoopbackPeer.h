@@ -13,7 +13,7 @@ class TLoopbackPeer : public QObject {
     Q_OBJECT
 public:
     TLoopbackPeer();
-    // Listens on another loopback address or a fixed port (a client that always dials 23).
+    // Listens on another loopback address or a fixed port (a client that dials a fixed one).
     TLoopbackPeer(const QHostAddress& address, quint16 port);
 
     bool IsListening() const { return m_server.isListening(); }

@@ -1,0 +1,47 @@
+# What "cmake --install" puts where, and the Debian package CPack makes of it
+# (scripts/package). Installed: the program as "vexo", the two command-line tools, the
+# desktop entry and the icon. No settings file is installed: an installed program keeps its
+# settings and backups in the user's data folder (app/DataFolder.h).
+include(GNUInstallDirs)
+
+if(TARGET VEXO)
+    if(WIN32)
+        install(TARGETS VEXO RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    else()
+        # Program names on Linux are lower case; the build tree keeps VEXO. A renamed file is
+        # not stripped by "install/strip" and CPack as targets are, so it is done here.
+        install(PROGRAMS $<TARGET_FILE:VEXO> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME vexo)
+        install(CODE "
+            if(CMAKE_INSTALL_DO_STRIP)
+                execute_process(COMMAND \"${CMAKE_STRIP}\"
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vexo\")
+            endif()")
+        install(FILES ${PROJECT_SOURCE_DIR}/program/vexo.desktop
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+        install(FILES ${PROJECT_SOURCE_DIR}/resources/data/vexo.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+    endif()
+endif()
+foreach(tool rxftp vtreplay)
+    if(TARGET ${tool})
+        install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
+endforeach()
+
+set(CPACK_PACKAGE_NAME vexo)
+set(CPACK_PACKAGE_VENDOR "The VEXO team")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop manager for Enigma2 satellite receivers")
+set(CPACK_PACKAGE_DESCRIPTION "VEXO looks after an Enigma2-based satellite receiver over \
+the home network: a telnet console, backup and restore of the channel settings, moving \
+recordings to and from the receiver, channel list upload, package installation and disk \
+formatting. It talks to the receiver only through FTP and telnet.")
+set(CPACK_PACKAGE_CONTACT "The VEXO team <vexo@example.org>")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # vexo_<version>_<arch>.deb
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+# The libraries the programs link (Qt, libjpeg, libopenmpt, PortAudio) become the package's
+# dependencies, with the versions the build saw; Qt's X11 platform plugin comes with its GUI
+# library.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
