@@ -14,7 +14,7 @@
 
 class QLabel;
 class QWidget;
-class TForm1;
+class TMainWindow;
 
 // The controls a feature run locks besides the Control Panel, and its status label.
 struct TFeatureControls {
@@ -24,7 +24,7 @@ struct TFeatureControls {
 
 class TFeatureRun {
 public:
-    TFeatureRun(TForm1& form, TFeatureControls controls);
+    TFeatureRun(TMainWindow& form, TFeatureControls controls);
 
     // Locks the Control Panel and the run's own buttons and marks the busy session.
     void Lock(TKeepAliveMode busyMode) const;
@@ -36,6 +36,6 @@ public:
     bool Run(const std::function<void()>& body) const;
 
 private:
-    TForm1& m_form;
+    TMainWindow& m_window;
     TFeatureControls m_controls;
 };

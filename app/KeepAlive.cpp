@@ -7,16 +7,16 @@ QList<int> KeepAliveSessions(TKeepAliveMode mode) {
         return {};
     case TKeepAliveMode::kamAllIdle:
         break;
-    case TKeepAliveMode::kamFtpBusy:
+    case TKeepAliveMode::kamSettingsBusy:
         busy = 0;
         break;
-    case TKeepAliveMode::kamFtp2Busy:
+    case TKeepAliveMode::kamBrowsingBusy:
         busy = 1;
         break;
-    case TKeepAliveMode::kamFtp3Busy:
+    case TKeepAliveMode::kamMediaTransferBusy:
         busy = 2;
         break;
-    case TKeepAliveMode::kamFtp4Busy:
+    case TKeepAliveMode::kamPackageBusy:
         busy = 3;
         break;
     }

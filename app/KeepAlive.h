@@ -6,14 +6,14 @@
 #include <QList>
 
 enum class TKeepAliveMode {
-    kamOff,      // before the first successful Connect: no NOOPs at all
-    kamAllIdle,  // NOOP on all four sessions
-    kamFtpBusy,  // settings backup and restore use FTP
-    kamFtp2Busy, // media listings and deletes, channel list upload use FTP2
-    kamFtp3Busy, // media transfers use FTP3
-    kamFtp4Busy, // the IPK installer uses FTP4
+    kamOff,               // before the first successful Connect: no NOOPs at all
+    kamAllIdle,           // NOOP on all four sessions
+    kamSettingsBusy,      // settings backup and restore use the settings session
+    kamBrowsingBusy,      // media listings and deletes, channel list upload
+    kamMediaTransferBusy, // media transfers
+    kamPackageBusy,       // the IPK installer
 };
 
-// Indexes (0 = FTP, 1 = FTP2, 2 = FTP3, 3 = FTP4) of the sessions that get a NOOP in a tick,
-// in the order they are sent.
+// Indexes (0 settings, 1 browsing, 2 media transfers, 3 packages) of the sessions that get a NOOP
+// in a tick, in the order they are sent.
 QList<int> KeepAliveSessions(TKeepAliveMode mode);

@@ -13,8 +13,8 @@ foreach(row IN LISTS VEXO_LAYERS)
          ${SOURCE_DIR}/${folder}/*.cpp)
     foreach(file IN LISTS files)
         vexo_layer_of_file(${file} owner)
-        # A deeper folder is a library of its own; main.cpp composes every layer.
-        if(NOT owner STREQUAL library OR file STREQUAL "app/main.cpp")
+        # A deeper folder is a library of its own.
+        if(NOT owner STREQUAL library)
             continue()
         endif()
         math(EXPR checked "${checked} + 1")

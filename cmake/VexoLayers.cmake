@@ -1,13 +1,14 @@
 # The layers of the program. Each library target lives in one folder and may use only the
 # libraries listed for it, and whatever those use in turn: dependencies point one way, down.
-# app/main.cpp is the one place that composes every layer (it installs the feature panels into
-# the main window); tools, tests, benchmarks and fuzz targets sit on top and are not listed.
+# The program entry (program/main.cpp) composes every layer (it installs the feature panels into
+# the main window); it, the tools, tests, benchmarks and fuzz targets sit on top and are not
+# listed.
 #
-#   features ─> app ─> platform, resources, music
-#                  ├─> telnet terminal ─> telnet ─> socket ─> net
-#                  │                  └─> view ─> screen
-#                  └─> ftp client ─> ftp listing ─> net
-#                                 └─> net
+#   program ─> features ─> app ─> platform, resources, music
+#                             ├─> telnet terminal ─> telnet ─> socket ─> net
+#                             │                  └─> view ─> screen
+#                             └─> ftp client ─> ftp listing ─> net
+#                                            └─> net
 #
 # Each row: "target|folder|libraries it may use directly".
 set(VEXO_LAYERS

@@ -2,7 +2,7 @@
 
 #include "app/Branding.h"
 #include "app/Controls.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/MusicPlayer.h"
 
 #include <QCloseEvent>
@@ -33,7 +33,7 @@ constexpr TLabelPlace kLabels[] = {
 
 } // namespace
 
-TForm2::TForm2(QWidget* mainWindow, TMusicPlayer& music, QAbstractButton* aboutButton)
+TAboutWindow::TAboutWindow(QWidget* mainWindow, TMusicPlayer& music, QAbstractButton* aboutButton)
     : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint)
@@ -49,7 +49,7 @@ TForm2::TForm2(QWidget* mainWindow, TMusicPlayer& music, QAbstractButton* aboutB
     BuildControls();
 }
 
-void TForm2::BuildControls() {
+void TAboutWindow::BuildControls() {
     setWindowTitle(Branding::AboutCaption());
     auto* group = NewControl<QGroupBox>(this, "GroupBox1", kGroup, QStringLiteral("About"));
     UseClassicGroupBox(group);
@@ -70,25 +70,26 @@ void TForm2::BuildControls() {
     }
 }
 
-void TForm2::closeEvent(QCloseEvent* event) {
+void TAboutWindow::closeEvent(QCloseEvent* event) {
     m_music.Stop();
     if (m_aboutButton)
         m_aboutButton->setEnabled(true);
     event->accept();
 }
 
-TAboutFeature::TAboutFeature(TForm1& form)
+TAboutFeature::TAboutFeature(TMainWindow& form)
     : QObject(&form)
-    , m_form(form) {
-    form.OnClick(form.Control<QPushButton>(QStringLiteral("Button6")), [this] { Button6Click(); });
+    , m_window(form) {
+    form.OnClick(form.Control<QPushButton>(QStringLiteral("Button6")),
+                 [this] { OnAboutClicked(); });
 }
 
-void TAboutFeature::Button6Click() {
-    auto* button = m_form.Control<QPushButton>(QStringLiteral("Button6"));
-    auto* about = new TForm2(&m_form, m_form.Music(), button);
+void TAboutFeature::OnAboutClicked() {
+    auto* button = m_window.Control<QPushButton>(QStringLiteral("Button6"));
+    auto* about = new TAboutWindow(&m_window, m_window.Music(), button);
     about->show();
     const QByteArrayView module = Branding::MusicModule();
-    m_form.Music().Start(reinterpret_cast<const unsigned char*>(module.data()),
-                         static_cast<std::size_t>(module.size()), kModuleInMemory);
+    m_window.Music().Start(reinterpret_cast<const unsigned char*>(module.data()),
+                           static_cast<std::size_t>(module.size()), kModuleInMemory);
     button->setEnabled(false);
 }

@@ -7,14 +7,14 @@
 #include <QWidget>
 
 class QAbstractButton;
-class TForm1;
+class TMainWindow;
 class TMusicPlayer;
 
-class TForm2 : public QWidget {
+class TAboutWindow : public QWidget {
     Q_OBJECT
 public:
     // A window of the main window (it closes with it); aboutButton is enabled again on close.
-    TForm2(QWidget* mainWindow, TMusicPlayer& music, QAbstractButton* aboutButton);
+    TAboutWindow(QWidget* mainWindow, TMusicPlayer& music, QAbstractButton* aboutButton);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -29,10 +29,10 @@ private:
 // The ABOUT button of the main window: opens the About window and starts its tune.
 class TAboutFeature : public QObject {
 public:
-    explicit TAboutFeature(TForm1& form);
+    explicit TAboutFeature(TMainWindow& form);
 
-    void Button6Click();
+    void OnAboutClicked();
 
 private:
-    TForm1& m_form;
+    TMainWindow& m_window;
 };

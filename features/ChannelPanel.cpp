@@ -2,7 +2,7 @@
 
 #include "app/Controls.h"
 #include "app/FeatureRun.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "features/LocalBrowser.h"
 #include "ftp/client/FtpClient.h"
 
@@ -22,19 +22,19 @@ const QString kSatellites = QStringLiteral("satellites.xml");
 
 } // namespace
 
-TChannelPanel::TChannelPanel(TForm1& form)
+TChannelPanel::TChannelPanel(TMainWindow& form)
     : QObject(&form)
-    , m_form(form) {
+    , m_window(form) {
     setObjectName(QStringLiteral("ChannelFeature"));
     Build();
-    m_local->OnFilesChanged = [this] { FileListBox2Change(); };
-    m_form.SetPanelHooks(QStringLiteral("ChannelPanel"), {}, [this] { m_local->RereadFiles(); });
-    m_form.OnClick(m_upload, [this] { Button18Click(); });
+    m_local->OnFilesChanged = [this] { OnFilesChanged(); };
+    m_window.SetPanelHooks(QStringLiteral("ChannelPanel"), {}, [this] { m_local->RereadFiles(); });
+    m_window.OnClick(m_upload, [this] { OnUploadClicked(); });
 }
 
 void TChannelPanel::Build() {
-    QGroupBox* group = m_form.AddFeaturePanel(QStringLiteral("ChannelPanel"),
-                                              QStringLiteral("Upload Channel List"));
+    QGroupBox* group = m_window.AddFeaturePanel(QStringLiteral("ChannelPanel"),
+                                                QStringLiteral("Upload Channel List"));
     group->setObjectName(QStringLiteral("GroupBox8"));
     auto* drives = NewControl<QComboBox>(group, "DriveComboBox2", {8, 20, 300, 22});
     auto* folders = NewControl<QTreeView>(group, "DirectoryListBox2", {8, 46, 300, 130});
@@ -51,38 +51,38 @@ void TChannelPanel::Build() {
 }
 
 // The upload is offered for a folder that holds the channel database, named exactly so.
-void TChannelPanel::FileListBox2Change() {
+void TChannelPanel::OnFilesChanged() {
     m_upload->setEnabled(m_local->Names().contains(QStringLiteral("lamedb")));
     m_upload->update();
 }
 
-// Declining leaves everything as it was, FTP2 back with the keep-alive.
-void TChannelPanel::Button18Click() {
-    m_form.SetKeepAliveMode(kamFtp2Busy);
-    if (!m_form.Dialogs().AskYesNo(QStringLiteral(
+// Declining leaves everything as it was, the browsing session back with the keep-alive.
+void TChannelPanel::OnUploadClicked() {
+    m_window.SetKeepAliveMode(kamBrowsingBusy);
+    if (!m_window.Dialogs().AskYesNo(QStringLiteral(
             "This will overwrite your current Channel List! Do you want to continue?"))) {
-        m_form.SetKeepAliveMode(kamAllIdle);
+        m_window.SetKeepAliveMode(kamAllIdle);
         return;
     }
     Upload();
 }
 
 void TChannelPanel::Upload() {
-    const TFeatureRun run(m_form, {{m_upload}, m_status});
+    const TFeatureRun run(m_window, {{m_upload}, m_status});
     run.Run([&] {
         m_written->clear();
         const QStringList channelSet = m_local->Names(); // selected or not
         const QString localFolder = m_local->FolderPrefix();
-        TFtpClient& ftp2 = m_form.FTP2();
-        ftp2.ChangeDirectory(kEnigma2);
-        ftp2.ListDirectory();
-        run.Lock(kamFtp2Busy);
+        TFtpClient& browsing = m_window.BrowsingSession();
+        browsing.ChangeDirectory(kEnigma2);
+        browsing.ListDirectory();
+        run.Lock(kamBrowsingBusy);
         for (const QString& name : channelSet)
             UploadToEnigma2(localFolder, name);
         if (channelSet.contains(kSatellites))
             UploadSatellites(localFolder);
         m_status->clear();
-        m_form.Dialogs().ShowInformation(
+        m_window.Dialogs().ShowInformation(
             QStringLiteral("Channel List Uploaded! now reboot receiver by powering off and on"));
         run.Release();
     });
@@ -93,18 +93,18 @@ void TChannelPanel::UploadToEnigma2(const QString& localFolder, const QString& n
     m_status->setText(QStringLiteral("Please Wait Uploading ") + name + QStringLiteral(" to ") +
                       kEnigma2);
     m_status->repaint();
-    m_form.FTP2().UploadFile(localFolder + name, kEnigma2 + name, false);
-    m_form.Log(kEnigma2 + name + QStringLiteral(" upload complete"));
-    TForm1::ProcessMessages();
+    m_window.BrowsingSession().UploadFile(localFolder + name, kEnigma2 + name, false);
+    m_window.Log(kEnigma2 + name + QStringLiteral(" upload complete"));
+    TMainWindow::ProcessMessages();
 }
 
 void TChannelPanel::UploadSatellites(const QString& localFolder) {
     m_status->setText(QStringLiteral("Please Wait Uploading ") + kSatellites +
                       QStringLiteral(" to ") + kTuxbox);
     m_status->repaint();
-    TFtpClient& ftp2 = m_form.FTP2();
-    ftp2.ChangeDirectory(kTuxbox);
-    ftp2.UploadFile(localFolder + kSatellites, kTuxbox + kSatellites, false);
+    TFtpClient& browsing = m_window.BrowsingSession();
+    browsing.ChangeDirectory(kTuxbox);
+    browsing.UploadFile(localFolder + kSatellites, kTuxbox + kSatellites, false);
     m_written->addItem(kTuxbox + kSatellites);
-    m_form.Log(kTuxbox + kSatellites + QStringLiteral(" upload complete"));
+    m_window.Log(kTuxbox + kSatellites + QStringLiteral(" upload complete"));
 }

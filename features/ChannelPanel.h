@@ -1,7 +1,7 @@
 #pragma once
 
 // The Upload Channel List panel: a channel list kept in a local folder sent to the receiver
-// on FTP2. Every listed file goes to "/etc/enigma2/", "satellites.xml" also to
+// on the browsing session. Every listed file goes to "/etc/enigma2/", "satellites.xml" also to
 // "/etc/tuxbox/"; the upload is offered only for a folder holding "lamedb".
 
 #include <QObject>
@@ -9,17 +9,17 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
-class TForm1;
+class TMainWindow;
 class TLocalBrowser;
 
 class TChannelPanel : public QObject {
     Q_OBJECT
 public:
-    explicit TChannelPanel(TForm1& form);
+    explicit TChannelPanel(TMainWindow& form);
 
     // The handlers, public so tests can drive them like the event loop does.
-    void FileListBox2Change();
-    void Button18Click(); // "Upload Channel List"
+    void OnFilesChanged();
+    void OnUploadClicked(); // "Upload Channel List"
 
     TLocalBrowser& LocalFiles() const { return *m_local; }
 
@@ -29,9 +29,9 @@ private:
     void UploadToEnigma2(const QString& localFolder, const QString& name);
     void UploadSatellites(const QString& localFolder);
 
-    TForm1& m_form;
+    TMainWindow& m_window;
     TLocalBrowser* m_local = nullptr;
-    QPushButton* m_upload = nullptr;  // Button18
-    QListWidget* m_written = nullptr; // ListBox6
-    QLabel* m_status = nullptr;       // Label12
+    QPushButton* m_upload = nullptr;
+    QListWidget* m_written = nullptr;
+    QLabel* m_status = nullptr;
 };

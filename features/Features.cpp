@@ -9,7 +9,7 @@
 #include "features/SettingsPanel.h"
 #include "features/TelnetPanel.h"
 
-void InstallFeatures(TForm1& form) {
+void InstallFeatures(TMainWindow& form) {
     // Each unit is a child of the window and lives as long as it.
     new TTelnetPanel(form);
     new TSettingsPanel(form);

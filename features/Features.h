@@ -1,8 +1,8 @@
 #pragma once
 
 // Builds every feature panel, the launchers and the About window's button into the main
-// window. Passed to TForm1 as its feature installer.
+// window. Passed to TMainWindow as its feature installer.
 
-class TForm1;
+class TMainWindow;
 
-void InstallFeatures(TForm1& form);
+void InstallFeatures(TMainWindow& form);

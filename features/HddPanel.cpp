@@ -1,8 +1,8 @@
 #include "features/HddPanel.h"
 
 #include "app/Controls.h"
-#include "app/Form1.h"
-#include "app/FormGeometry.h"
+#include "app/MainWindow.h"
+#include "app/MainWindowGeometry.h"
 #include "app/TerminalFactory.h"
 #include "app/platform/InputBlockingWait.h"
 #include "features/TerminalLogin.h"
@@ -34,25 +34,23 @@ const THddCommandSet kUsbDriveCommands{
 
 } // namespace
 
-THddPanel::THddPanel(TForm1& form)
+THddPanel::THddPanel(TMainWindow& form)
     : QObject(&form)
-    , m_form(form) {
+    , m_window(form) {
     BuildControls();
     m_outcome = std::make_unique<TCommandOutcome>(*m_terminal);
     // Every change counts: a pick from the list and a text typed into the field.
     connect(m_drive, &QComboBox::currentTextChanged, this,
-            Guarded(form.Dialogs(), [this] { ComboBox2Change(); }));
-    form.OnClick(m_format, [this] { Button16Click(); });
+            Guarded(form.Dialogs(), [this] { OnDriveChanged(); }));
+    form.OnClick(m_format, [this] { OnFormatClicked(); });
     // Typed characters are not sent; keys of the key table still reach the receiver.
     m_terminal->OnKeyPress = [](TCustomTerminalView*, char& key) { key = 0; };
-    m_terminal->OnSessionConnected = [this](TTelnetTerminal*) {
-        TelnetTerminal2SessionConnected();
-    };
+    m_terminal->OnSessionConnected = [this](TTelnetTerminal*) { OnTerminalConnected(); };
 }
 
 void THddPanel::BuildControls() {
-    QGroupBox* group = m_form.AddFeaturePanel(QStringLiteral("HDD_Manager_Panel"),
-                                              QStringLiteral("Hard Disk Drive Manager"));
+    QGroupBox* group = m_window.AddFeaturePanel(QStringLiteral("HDD_Manager_Panel"),
+                                                QStringLiteral("Hard Disk Drive Manager"));
     group->setObjectName(QStringLiteral("GroupBox7"));
     m_drive = NewControl<QComboBox>(group, "ComboBox2", {8, 20, 520, 22});
     m_drive->setEditable(true);
@@ -64,8 +62,8 @@ void THddPanel::BuildControls() {
 
     TTerminalSpec spec;
     spec.name = QStringLiteral("TelnetTerminal2");
-    spec.geometry = {FormGeometry::kGroupInnerLeft, 52, FormGeometry::kTerminalWidth,
-                     FormGeometry::TerminalHeight(12)};
+    spec.geometry = {MainWindowGeometry::kGroupInnerLeft, 52, MainWindowGeometry::kTerminalWidth,
+                     MainWindowGeometry::TerminalHeight(12)};
     spec.rows = 12;
     spec.backRows = 0;
     spec.backColor = vtsWhite;
@@ -73,7 +71,7 @@ void THddPanel::BuildControls() {
 }
 
 // The prompt, or a text that is no entry, disables FORMAT and keeps the command set.
-void THddPanel::ComboBox2Change() {
+void THddPanel::OnDriveChanged() {
     const bool drive = m_drive->currentText() == kUsbDrive;
     m_format->setEnabled(drive);
     if (drive)
@@ -81,50 +79,50 @@ void THddPanel::ComboBox2Change() {
 }
 
 // The disk manager always reaches the receiver's telnet on port 23.
-void THddPanel::Button16Click() {
-    if (!m_form.Dialogs().AskYesNo(QStringLiteral(
+void THddPanel::OnFormatClicked() {
+    if (!m_window.Dialogs().AskYesNo(QStringLiteral(
             "Are you sure you want to format? all data stored on Hard Disk Drive will be erased")))
         return;
     m_format->setEnabled(false);
     m_format->repaint();
     m_formatPending = true;
-    m_terminal->SetHostName(m_form.Control<QLineEdit>(QStringLiteral("Edit1"))->text());
+    m_terminal->SetHostName(m_window.Control<QLineEdit>(QStringLiteral("Edit1"))->text());
     m_terminal->SetPort(QStringLiteral("23"));
     m_terminal->Screen().AutoWrap = true; // the receiver's line editor expects the wrap
     m_terminal->Connect();
 }
 
-void THddPanel::TelnetTerminal2SessionConnected() {
+void THddPanel::OnTerminalConnected() {
     if (!m_formatPending)
         return;
     m_formatPending = false;
     if (m_terminal->Error() != 0) {
-        m_form.Log(m_commands.formatting + QStringLiteral(" failed: Connection failed: ") +
-                   SocketErrorDesc(m_terminal->Error()));
+        m_window.Log(m_commands.formatting + QStringLiteral(" failed: Connection failed: ") +
+                     SocketErrorDesc(m_terminal->Error()));
         return;
     }
     try {
         RunCommands();
     } catch (const std::exception& error) {
         // The session ended in the middle; the terminal shows that the server has closed.
-        m_form.Log(QStringLiteral("Hard disk commands stopped: ") +
-                   QString::fromUtf8(error.what()));
+        m_window.Log(QStringLiteral("Hard disk commands stopped: ") +
+                     QString::fromUtf8(error.what()));
     }
 }
 
 // The pauses before the commands stay as they are; the format and the mount are each waited
 // for until their exit status comes back.
 void THddPanel::RunCommands() {
-    TypeLogin(*m_terminal, m_form.Control<QLineEdit>(QStringLiteral("Edit2"))->text(),
-              m_form.Control<QLineEdit>(QStringLiteral("Edit3"))->text());
+    TypeLogin(*m_terminal, m_window.Control<QLineEdit>(QStringLiteral("Edit2"))->text(),
+              m_window.Control<QLineEdit>(QStringLiteral("Edit3"))->text());
     m_terminal->Send(QStringLiteral("cd /\r"));
     m_terminal->Send(m_commands.unmount + u'\r');
     WaitBlockingInput(kCommandPauseMs);
     const std::optional<int> formatted = m_outcome->Run(m_commands.format, kFormatLimitMs);
-    m_form.Log(OutcomeLine(formatted, m_commands.formatted, m_commands.formatting));
+    m_window.Log(OutcomeLine(formatted, m_commands.formatted, m_commands.formatting));
     WaitBlockingInput(kCommandPauseMs);
     const std::optional<int> mounted = m_outcome->Run(m_commands.mount, kMountLimitMs);
-    m_form.Log(OutcomeLine(mounted, m_commands.mounted, m_commands.mounting));
+    m_window.Log(OutcomeLine(mounted, m_commands.mounted, m_commands.mounting));
     WaitBlockingInput(kCommandPauseMs);
     m_terminal->Send(m_commands.makeFolder + u'\r');
 }

@@ -14,7 +14,7 @@
 
 class QComboBox;
 class QPushButton;
-class TForm1;
+class TMainWindow;
 class TTelnetTerminal;
 
 // The commands for one drive entry, and how the Information list names its two outcomes.
@@ -31,11 +31,11 @@ struct THddCommandSet {
 
 class THddPanel : public QObject {
 public:
-    explicit THddPanel(TForm1& form);
+    explicit THddPanel(TMainWindow& form);
 
-    void ComboBox2Change();
-    void Button16Click(); // FORMAT
-    void TelnetTerminal2SessionConnected();
+    void OnDriveChanged();
+    void OnFormatClicked(); // FORMAT
+    void OnTerminalConnected();
 
     // How long a format and a mount may take before they count as unanswered.
     static constexpr int kFormatLimitMs = 30 * 60 * 1000;
@@ -47,7 +47,7 @@ private:
     void BuildControls();
     void RunCommands();
 
-    TForm1& m_form;
+    TMainWindow& m_window;
     QComboBox* m_drive = nullptr;
     QPushButton* m_format = nullptr;
     TTelnetTerminal* m_terminal = nullptr;

@@ -1,9 +1,9 @@
 #include "features/IpkPanel.h"
 
 #include "app/Controls.h"
-#include "app/Form1.h"
-#include "app/FormGeometry.h"
 #include "app/KeyFilter.h"
+#include "app/MainWindow.h"
+#include "app/MainWindowGeometry.h"
 #include "app/TerminalFactory.h"
 #include "features/ShellCommand.h"
 #include "features/TerminalLogin.h"
@@ -21,33 +21,31 @@ namespace {
 
 const QString kFilter = QStringLiteral("*.ipk (*.ipk)");
 
-QString EditText(const TForm1& form, const char* name) {
+QString EditText(const TMainWindow& form, const char* name) {
     return form.Control<QLineEdit>(QString::fromLatin1(name))->text();
 }
 
 } // namespace
 
-TIpkPanel::TIpkPanel(TForm1& form)
+TIpkPanel::TIpkPanel(TMainWindow& form)
     : QObject(&form)
-    , m_form(form) {
+    , m_window(form) {
     BuildControls();
     m_run = std::make_unique<TFeatureRun>(form, TFeatureControls{{m_installButton}, m_status});
     m_outcome = std::make_unique<TCommandOutcome>(*m_terminal);
     m_dialog.filter = kFilter;
     form.OnClick(form.Control<QPushButton>(QStringLiteral("Button20")),
-                 [this] { Button20Click(); });
-    form.OnClick(m_installButton, [this] { Button21Click(); });
+                 [this] { OnChooseFileClicked(); });
+    form.OnClick(m_installButton, [this] { OnInstallClicked(); });
     // Typed characters are not sent; keys of the key table still reach the receiver.
     m_terminal->OnKeyPress = [](TCustomTerminalView*, char& key) { key = 0; };
-    m_terminal->OnSessionConnected = [this](TTelnetTerminal*) {
-        TelnetTerminal3SessionConnected();
-    };
+    m_terminal->OnSessionConnected = [this](TTelnetTerminal*) { OnTerminalConnected(); };
     form.SetPanelHooks(QStringLiteral("IPK_Panel"), {}, [this] { ResetPanel(); });
 }
 
 void TIpkPanel::BuildControls() {
     QGroupBox* group =
-        m_form.AddFeaturePanel(QStringLiteral("IPK_Panel"), QStringLiteral("IPK Installer"));
+        m_window.AddFeaturePanel(QStringLiteral("IPK_Panel"), QStringLiteral("IPK Installer"));
     group->setObjectName(QStringLiteral("GroupBox9"));
     NewLabel(group, "Label15", QStringLiteral("IPK Filename:"), {8, 23});
     m_fileField = NewControl<QLineEdit>(group, "Edit7", {96, 20, 526, 21});
@@ -59,8 +57,8 @@ void TIpkPanel::BuildControls() {
 
     TTerminalSpec spec;
     spec.name = QStringLiteral("TelnetTerminal3");
-    spec.geometry = {FormGeometry::kGroupInnerLeft, 80, FormGeometry::kTerminalWidth,
-                     FormGeometry::TerminalHeight(15)};
+    spec.geometry = {MainWindowGeometry::kGroupInnerLeft, 80, MainWindowGeometry::kTerminalWidth,
+                     MainWindowGeometry::TerminalHeight(15)};
     spec.rows = 15;
     spec.backRows = 20;
     spec.backColor = vtsGreen;
@@ -74,8 +72,8 @@ void TIpkPanel::ResetPanel() {
 }
 
 // A cancelled dialog keeps an earlier choice; with none, the dialog forgets where it was.
-void TIpkPanel::Button20Click() {
-    const std::optional<QString> path = m_form.Dialogs().OpenFile(m_dialog);
+void TIpkPanel::OnChooseFileClicked() {
+    const std::optional<QString> path = m_window.Dialogs().OpenFile(m_dialog);
     if (path) {
         m_status->clear();
         m_status->repaint();
@@ -94,22 +92,22 @@ void TIpkPanel::Button20Click() {
 
 // An error of the upload ends the run with the error box and gives the panel back; the
 // "Uploaded" line is already in the Information list.
-void TIpkPanel::Button21Click() {
-    m_run->Lock(TKeepAliveMode::kamFtp4Busy);
-    TForm1::ProcessMessages();
+void TIpkPanel::OnInstallClicked() {
+    m_run->Lock(TKeepAliveMode::kamPackageBusy);
+    TMainWindow::ProcessMessages();
     m_status->setText(QStringLiteral("Please wait uploading ") + m_chosenName +
                       QStringLiteral(" to /tmp folder"));
-    m_form.Log(QStringLiteral("Uploaded ") + m_chosenName + QStringLiteral(" to /tmp folder"));
+    m_window.Log(QStringLiteral("Uploaded ") + m_chosenName + QStringLiteral(" to /tmp folder"));
     m_status->repaint();
     if (!m_run->Run([this] { Upload(); }))
         return;
     m_status->setText(QStringLiteral("Please wait installing ") + m_chosenName);
     m_status->repaint();
-    m_form.Log(QStringLiteral("Installing ") + m_chosenName);
-    m_form.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
+    m_window.Log(QStringLiteral("Installing ") + m_chosenName);
+    m_window.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
     m_installPending = true;
-    m_terminal->SetHostName(EditText(m_form, "Edit1"));
-    m_terminal->SetPort(m_form.SavedTelnetPort());
+    m_terminal->SetHostName(EditText(m_window, "Edit1"));
+    m_terminal->SetPort(m_window.SavedTelnetPort());
     // The install line with its marker passes 80 columns for longer names; the receiver's
     // line editor expects the terminal to wrap there.
     m_terminal->Screen().AutoWrap = true;
@@ -117,7 +115,7 @@ void TIpkPanel::Button21Click() {
 }
 
 void TIpkPanel::Upload() {
-    TFtpClient& ftp = m_form.FTP4();
+    TFtpClient& ftp = m_window.PackageSession();
     ftp.ChangeDirectory(QStringLiteral("/"));
     ftp.ChangeDirectory(QStringLiteral("/tmp/"));
     ftp.ListDirectory();
@@ -126,7 +124,7 @@ void TIpkPanel::Upload() {
 
 // Whatever ends the step (a failed connection, a session gone in the middle), the error box
 // says why and the Control Panel comes back.
-void TIpkPanel::TelnetTerminal3SessionConnected() {
+void TIpkPanel::OnTerminalConnected() {
     if (!m_installPending)
         return;
     m_installPending = false;
@@ -134,8 +132,8 @@ void TIpkPanel::TelnetTerminal3SessionConnected() {
         try {
             Install();
         } catch (const std::exception& error) {
-            m_form.Log(QStringLiteral("Installing ") + m_chosenName + QStringLiteral(" failed: ") +
-                       QString::fromUtf8(error.what()));
+            m_window.Log(QStringLiteral("Installing ") + m_chosenName +
+                         QStringLiteral(" failed: ") + QString::fromUtf8(error.what()));
             throw;
         }
     });
@@ -146,17 +144,17 @@ void TIpkPanel::Install() {
         throw std::runtime_error(
             (QStringLiteral("Connection failed: ") + SocketErrorDesc(m_terminal->Error()))
                 .toStdString());
-    TypeLogin(*m_terminal, EditText(m_form, "Edit2"), EditText(m_form, "Edit3"));
+    TypeLogin(*m_terminal, EditText(m_window, "Edit2"), EditText(m_window, "Edit3"));
     const QString command = QStringLiteral("opkg install ") + ShellCommand::QuoteWord(m_chosenName);
     m_terminal->Send(QStringLiteral("cd /tmp\r"));
     m_terminal->Send(QStringLiteral("clear\r"));
     const std::optional<int> status = m_outcome->Run(command, kInstallLimitMs);
     m_status->clear();
     m_status->repaint();
-    m_form.Log(command);
-    m_form.Log(OutcomeLine(status, QStringLiteral("Installed ") + m_chosenName,
-                           QStringLiteral("Installing ") + m_chosenName));
+    m_window.Log(command);
+    m_window.Log(OutcomeLine(status, QStringLiteral("Installed ") + m_chosenName,
+                             QStringLiteral("Installing ") + m_chosenName));
     m_run->Release();
     m_installButton->setEnabled(false); // another installation needs a new choice
-    TForm1::ProcessMessages();
+    TMainWindow::ProcessMessages();
 }

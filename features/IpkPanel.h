@@ -16,17 +16,17 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TForm1;
+class TMainWindow;
 class TTelnetTerminal;
 
 class TIpkPanel : public QObject {
 public:
-    explicit TIpkPanel(TForm1& form);
+    explicit TIpkPanel(TMainWindow& form);
 
-    void ResetPanel();    // after the IPK Installer button has shown the panel
-    void Button20Click(); // "...": choose the package file
-    void Button21Click(); // upload and install
-    void TelnetTerminal3SessionConnected();
+    void ResetPanel();          // after the IPK Installer button has shown the panel
+    void OnChooseFileClicked(); // "...": choose the package file
+    void OnInstallClicked();    // upload and install
+    void OnTerminalConnected();
 
     // How long the package manager may take before the install counts as unanswered.
     static constexpr int kInstallLimitMs = 10 * 60 * 1000;
@@ -36,7 +36,7 @@ private:
     void Upload();
     void Install();
 
-    TForm1& m_form;
+    TMainWindow& m_window;
     QLineEdit* m_fileField = nullptr;
     QPushButton* m_installButton = nullptr;
     QLabel* m_status = nullptr;

@@ -2,7 +2,7 @@
 
 #include "app/Branding.h"
 #include "app/FieldCheck.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/platform/ShellLauncher.h"
 
 #include <QFileInfo>
@@ -38,51 +38,52 @@ QString FindFtpClientProgram(const QString& programFolder) {
     return QStandardPaths::findExecutable(QStringLiteral("filezilla"));
 }
 
-TLaunchers::TLaunchers(TForm1& form)
+TLaunchers::TLaunchers(TMainWindow& form)
     : QObject(&form)
-    , m_form(form) {
-    form.OnClick(form.Control<QPushButton>(QStringLiteral("Button2")), [this] { Button2Click(); });
+    , m_window(form) {
+    form.OnClick(form.Control<QPushButton>(QStringLiteral("Button2")),
+                 [this] { OnFtpClientClicked(); });
     form.OnClick(form.Control<QPushButton>(QStringLiteral("Button15")),
-                 [this] { Button15Click(); });
+                 [this] { OnWebControlClicked(); });
     form.OnClick(form.Control<QPushButton>(QStringLiteral("Button28")),
-                 [this] { Button28Click(); });
+                 [this] { OnWebSiteClicked(); });
 }
 
 // The client gets the address as its one argument; without a client the desktop's handler
 // for ftp:// addresses gets it. What was started is not looked at.
-void TLaunchers::Button2Click() {
-    if (!m_form.CheckConnectionFields())
+void TLaunchers::OnFtpClientClicked() {
+    if (!m_window.CheckConnectionFields())
         return;
     const QString address = FtpClientAddress(
-        m_form.Control<QLineEdit>(QStringLiteral("Edit2"))->text(),
-        m_form.Control<QLineEdit>(QStringLiteral("Edit3"))->text(),
-        m_form.Control<QLineEdit>(QStringLiteral("Edit1"))->text(), m_form.SavedFtpPort());
-    const QString program = FindFtpClientProgram(m_form.ProgramFolder());
+        m_window.Control<QLineEdit>(QStringLiteral("Edit2"))->text(),
+        m_window.Control<QLineEdit>(QStringLiteral("Edit3"))->text(),
+        m_window.Control<QLineEdit>(QStringLiteral("Edit1"))->text(), m_window.SavedFtpPort());
+    const QString program = FindFtpClientProgram(m_window.ProgramFolder());
     if (!program.isEmpty())
-        m_form.Shell().StartDetached(program, {address});
+        m_window.Shell().StartDetached(program, {address});
     else
-        m_form.Shell().OpenUrl(QUrl(address, QUrl::StrictMode));
-    m_form.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
+        m_window.Shell().OpenUrl(QUrl(address, QUrl::StrictMode));
+    m_window.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
 }
 
 // Its own tests, in this order; the first that fails is logged and ends the handler. The
 // user name is not tested here.
-void TLaunchers::Button15Click() {
-    const QString ip = m_form.Control<QLineEdit>(QStringLiteral("Edit1"))->text();
-    const QString port = m_form.Control<QLineEdit>(QStringLiteral("Edit4"))->text();
+void TLaunchers::OnWebControlClicked() {
+    const QString ip = m_window.Control<QLineEdit>(QStringLiteral("Edit1"))->text();
+    const QString port = m_window.Control<QLineEdit>(QStringLiteral("Edit4"))->text();
     if (ip.isEmpty())
-        return m_form.Log(QStringLiteral("IP Address field is empty"));
+        return m_window.Log(QStringLiteral("IP Address field is empty"));
     if (!FieldCheck::IsDottedIPv4(ip))
-        return m_form.Log(QStringLiteral("IP Address is incorrect"));
+        return m_window.Log(QStringLiteral("IP Address is incorrect"));
     if (port.isEmpty())
-        return m_form.Log(QStringLiteral("WebControl Port Number is empty"));
+        return m_window.Log(QStringLiteral("WebControl Port Number is empty"));
     if (port.size() < 2)
-        return m_form.Log(QStringLiteral("WebControl Port Number has to be at least 2 digits"));
-    m_form.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
-    m_form.Shell().OpenUrl(
-        QUrl(QStringLiteral("http://") + ip + u':' + m_form.SavedWebControlPort()));
+        return m_window.Log(QStringLiteral("WebControl Port Number has to be at least 2 digits"));
+    m_window.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
+    m_window.Shell().OpenUrl(
+        QUrl(QStringLiteral("http://") + ip + u':' + m_window.SavedWebControlPort()));
 }
 
-void TLaunchers::Button28Click() {
-    m_form.Shell().OpenUrl(QUrl(Branding::WebSiteAddress()));
+void TLaunchers::OnWebSiteClicked() {
+    m_window.Shell().OpenUrl(QUrl(Branding::WebSiteAddress()));
 }

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QString>
 
-class TForm1;
+class TMainWindow;
 
 // "ftp://" + user + ":" + password + "@" + host + ":" + port, with user name and password
 // percent-encoded, so ":", "@", "/" and "%" in them cannot change where the address leads.
@@ -21,12 +21,12 @@ QString FindFtpClientProgram(const QString& programFolder);
 
 class TLaunchers : public QObject {
 public:
-    explicit TLaunchers(TForm1& form);
+    explicit TLaunchers(TMainWindow& form);
 
-    void Button2Click();  // FTP
-    void Button15Click(); // WebControl
-    void Button28Click(); // web site
+    void OnFtpClientClicked();  // FTP
+    void OnWebControlClicked(); // WebControl
+    void OnWebSiteClicked();    // web site
 
 private:
-    TForm1& m_form;
+    TMainWindow& m_window;
 };

@@ -1,7 +1,7 @@
 // The media panel's deletions: selected local files, and selected files of the receiver's
-// recording folder on FTP2.
+// recording folder on the browsing session.
 
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "features/LocalBrowser.h"
 #include "features/MediaPanel.h"
 #include "ftp/client/FtpClient.h"
@@ -21,70 +21,70 @@ const QString kAreYouSure =
 
 // Every file gets the line of what really happened to it, and the closing box says whether
 // all went.
-void TMediaPanel::Button13Click() {
+void TMediaPanel::OnDeleteLocalClicked() {
     const QStringList names = m_local->SelectedNames();
     if (names.isEmpty()) {
-        m_form.Dialogs().ShowInformation(QStringLiteral("Select a local file to delete"));
+        m_window.Dialogs().ShowInformation(QStringLiteral("Select a local file to delete"));
         return;
     }
-    if (!m_form.Dialogs().AskYesNo(kAreYouSure))
+    if (!m_window.Dialogs().AskYesNo(kAreYouSure))
         return;
     try {
         int failed = 0;
         for (const QString& name : names) {
             SetStatus(QStringLiteral("Deleting ") + name);
             if (QFile::remove(QDir(m_local->Folder()).filePath(name))) {
-                m_form.Log(name + QStringLiteral(" deleted"));
+                m_window.Log(name + QStringLiteral(" deleted"));
             } else {
-                m_form.Log(name + QStringLiteral(" could not be deleted"));
+                m_window.Log(name + QStringLiteral(" could not be deleted"));
                 ++failed;
             }
             SetStatus(QString());
         }
         m_local->RereadFiles();
-        m_form.Dialogs().ShowInformation(
+        m_window.Dialogs().ShowInformation(
             failed == 0 ? QStringLiteral("All selected files have been deleted")
                         : QStringLiteral("Not all selected files have been deleted: %1 could "
                                          "not be removed")
                               .arg(failed));
     } catch (...) {
-        m_form.Dialogs().ShowInformation(QStringLiteral("Select a local file to delete"));
+        m_window.Dialogs().ShowInformation(QStringLiteral("Select a local file to delete"));
     }
 }
 
-void TMediaPanel::Button14Click() {
+void TMediaPanel::OnDeleteRemoteClicked() {
     const std::optional<TMediaDevice> device = Device();
     if (!device) {
-        m_form.SetKeepAliveMode(kamAllIdle);
+        m_window.SetKeepAliveMode(kamAllIdle);
         return;
     }
     if (SelectedRemoteNames().isEmpty()) {
         // The same words as for the local list.
-        m_form.Dialogs().ShowInformation(QStringLiteral("Select a local file to delete"));
+        m_window.Dialogs().ShowInformation(QStringLiteral("Select a local file to delete"));
         return;
     }
-    if (!m_form.Dialogs().AskYesNo(kAreYouSure))
+    if (!m_window.Dialogs().AskYesNo(kAreYouSure))
         return;
     DeleteRemote(*device);
 }
 
 // Disables nothing; an error still gives the session back to the keep-alive.
 void TMediaPanel::DeleteRemote(const TMediaDevice& device) {
-    const TFeatureRun run(m_form, {{}, m_status});
+    const TFeatureRun run(m_window, {{}, m_status});
     run.Run([&] {
-        m_form.SetKeepAliveMode(kamFtp2Busy);
-        TFtpClient& ftp2 = m_form.FTP2();
+        m_window.SetKeepAliveMode(kamBrowsingBusy);
+        TFtpClient& browsing = m_window.BrowsingSession();
         const QString folder = device.folder + QLatin1Char('/');
-        ftp2.ChangeDirectory(folder);
-        ftp2.ListDirectory();
+        browsing.ChangeDirectory(folder);
+        browsing.ListDirectory();
         for (const QString& name : SelectedRemoteNames()) {
             SetStatus(QStringLiteral("Deleting ") + folder + name);
-            ftp2.DeleteRemoteFile(folder + name);
+            browsing.DeleteRemoteFile(folder + name);
             SetStatus(QString());
-            m_form.Log(folder + name + QStringLiteral(" deleted"));
+            m_window.Log(folder + name + QStringLiteral(" deleted"));
         }
         RefreshRemoteList();
         SetStatus(QString());
-        m_form.SetKeepAliveMode(kamAllIdle);
+        m_window.SetKeepAliveMode(kamAllIdle);
     });
 }

@@ -1,7 +1,7 @@
 #include "features/MediaPanel.h"
 
 #include "app/Controls.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "features/LocalBrowser.h"
 #include "features/TransferPercentage.h"
 #include "ftp/client/FtpClient.h"
@@ -19,7 +19,7 @@ namespace {
 using enum TKeepAliveMode;
 
 // The devices by their position in the device list; position 0 is the prompt. The USB
-// device's first remote list shows FTP2's folder before the device's is entered.
+// device's first remote list shows the browsing session's folder before the device's is entered.
 const TMediaDevice kDevices[] = {
     {},
     {QStringLiteral("/media/hdd/movie"),
@@ -30,17 +30,17 @@ const TMediaDevice kDevices[] = {
 
 } // namespace
 
-TMediaPanel::TMediaPanel(TForm1& form)
+TMediaPanel::TMediaPanel(TMainWindow& form)
     : QObject(&form)
-    , m_form(form) {
+    , m_window(form) {
     setObjectName(QStringLiteral("MediaFeature"));
     Build();
     ConnectHandlers();
 }
 
 void TMediaPanel::Build() {
-    QGroupBox* group = m_form.AddFeaturePanel(QStringLiteral("MediaPanel"),
-                                              QStringLiteral("Media Files Management"));
+    QGroupBox* group = m_window.AddFeaturePanel(QStringLiteral("MediaPanel"),
+                                                QStringLiteral("Media Files Management"));
     group->setObjectName(QStringLiteral("GroupBox6"));
     auto* drives = NewControl<QComboBox>(group, "DriveComboBox1", {8, 20, 250, 22});
     auto* folders = NewControl<QTreeView>(group, "DirectoryListBox1", {8, 46, 250, 104});
@@ -78,29 +78,31 @@ void TMediaPanel::Build() {
 
 void TMediaPanel::ConnectHandlers() {
     // Showing the panel points the file list at the tree's folder again.
-    m_form.SetPanelHooks(QStringLiteral("MediaPanel"), {}, [this] { m_local->RereadFiles(); });
-    TDialogs& dialogs = m_form.Dialogs();
+    m_window.SetPanelHooks(QStringLiteral("MediaPanel"), {}, [this] { m_local->RereadFiles(); });
+    TDialogs& dialogs = m_window.Dialogs();
     connect(m_device, &QComboBox::activated, this, Guarded(dialogs, [this](int index) {
                 m_position = index;
-                ComboBox1Change();
+                OnDeviceChanged();
             }));
     connect(m_device->lineEdit(), &QLineEdit::textEdited, this, Guarded(dialogs, [this] {
                 m_position = -1; // typed text is no position
-                ComboBox1Change();
+                OnDeviceChanged();
             }));
-    m_form.OnClick(m_form.Control<QPushButton>(QStringLiteral("Button10")),
-                   [this] { Button10Click(); });
-    m_form.OnClick(m_form.Control<QPushButton>(QStringLiteral("Button11")),
-                   [this] { Button11Click(); });
-    m_form.OnClick(m_form.Control<QPushButton>(QStringLiteral("Button13")),
-                   [this] { Button13Click(); });
-    m_form.OnClick(m_form.Control<QPushButton>(QStringLiteral("Button14")),
-                   [this] { Button14Click(); });
-    TFtpClient& ftp3 = m_form.FTP3();
-    ftp3.OnWork = [this](TFtpClient* sender, TWorkMode mode, qint64 count) {
-        FTP3Work(sender, mode, count);
+    m_window.OnClick(m_window.Control<QPushButton>(QStringLiteral("Button10")),
+                     [this] { OnUploadClicked(); });
+    m_window.OnClick(m_window.Control<QPushButton>(QStringLiteral("Button11")),
+                     [this] { OnDownloadClicked(); });
+    m_window.OnClick(m_window.Control<QPushButton>(QStringLiteral("Button13")),
+                     [this] { OnDeleteLocalClicked(); });
+    m_window.OnClick(m_window.Control<QPushButton>(QStringLiteral("Button14")),
+                     [this] { OnDeleteRemoteClicked(); });
+    TFtpClient& transfers = m_window.MediaTransferSession();
+    transfers.OnWork = [this](TFtpClient* sender, TWorkMode mode, qint64 count) {
+        OnTransferProgress(sender, mode, count);
     };
-    ftp3.OnWorkEnd = [this](TFtpClient* sender, TWorkMode mode) { FTP3WorkEnd(sender, mode); };
+    transfers.OnWorkEnd = [this](TFtpClient* sender, TWorkMode mode) {
+        OnTransferEnd(sender, mode);
+    };
 }
 
 std::optional<TMediaDevice> TMediaPanel::Device() const {
@@ -109,72 +111,73 @@ std::optional<TMediaDevice> TMediaPanel::Device() const {
     return kDevices[m_position];
 }
 
-// The device's folder is entered on FTP2 and listed; a folder that cannot be entered is made
-// instead, and the device stays unentered until a later choice enters it.
-void TMediaPanel::ComboBox1Change() {
+// The device's folder is entered on the browsing session and listed; a folder that cannot be
+// entered is made instead, and the device stays unentered until a later choice enters it.
+void TMediaPanel::OnDeviceChanged() {
     const std::optional<TMediaDevice> device = Device();
     if (!device) {
         m_folderBox->clear();
         m_remote->clear();
         m_folderBox->update();
         m_remote->update();
-        m_form.SetKeepAliveMode(kamAllIdle);
+        m_window.SetKeepAliveMode(kamAllIdle);
         return;
     }
-    // An error (the folder can be neither entered nor made) still gives FTP2 back to the
-    // keep-alive.
-    const TFeatureRun run(m_form, {});
+    // An error (the folder can be neither entered nor made) still gives the browsing session back
+    // to the keep-alive.
+    const TFeatureRun run(m_window, {});
     run.Run([&] {
-        m_form.SetKeepAliveMode(kamFtp2Busy);
+        m_window.SetKeepAliveMode(kamBrowsingBusy);
         if (device->listBeforeEntering)
             RefreshRemoteList(kamAllIdle);
         ShowDeviceFolder(*device);
         RefreshRemoteList(device->listBeforeEntering ? std::nullopt : std::optional(kamAllIdle));
         if (!device->listBeforeEntering)
             RefreshRemoteList();
-        m_form.SetKeepAliveMode(kamAllIdle);
+        m_window.SetKeepAliveMode(kamAllIdle);
     });
 }
 
 void TMediaPanel::ShowDeviceFolder(const TMediaDevice& device) {
     try {
-        m_form.FTP2().ChangeDirectory(device.folder);
+        m_window.BrowsingSession().ChangeDirectory(device.folder);
     } catch (...) {
-        m_form.FTP2().MakeDirectory(device.folder); // its own failure ends the handler
+        m_window.BrowsingSession().MakeDirectory(device.folder); // its own failure ends the handler
         return;
     }
     m_folderBox->clear();
     m_folderBox->addItem(device.folder);
 }
 
-// The plain files of FTP2's current folder; folders are left out. The window keeps painting
-// between the entries.
+// The plain files of the browsing session's current folder; folders are left out. The window keeps
+// painting between the entries.
 void TMediaPanel::RefreshRemoteList(std::optional<TKeepAliveMode> modeAfterEachEntry) {
     m_remote->clear();
-    TFtpClient& ftp2 = m_form.FTP2();
-    ftp2.ListDirectory();
-    for (const auto& item : ftp2.ListingItems()) {
+    TFtpClient& browsing = m_window.BrowsingSession();
+    browsing.ListDirectory();
+    for (const auto& item : browsing.ListingItems()) {
         if (item->ItemKind != kindDirectory) {
             m_remote->addItem(item->ItemName);
             m_remote->update();
         }
         if (modeAfterEachEntry)
-            m_form.SetKeepAliveMode(*modeAfterEachEntry);
-        TForm1::ProcessMessages();
+            m_window.SetKeepAliveMode(*modeAfterEachEntry);
+        TMainWindow::ProcessMessages();
     }
 }
 
-// FTP3's progress: the share of the file about to move, as a bar and a percentage text.
-void TMediaPanel::FTP3Work(TFtpClient*, TWorkMode, qint64 workCount) {
+// The media transfer session's progress: the share of the file about to move, as a bar and a
+// percentage text.
+void TMediaPanel::OnTransferProgress(TFtpClient*, TWorkMode, qint64 workCount) {
     const int percentage = TransferPercentage(workCount, m_transferTotal, m_progress->maximum());
     m_lastPercentage = percentage;
     m_progress->setValue(percentage);
     m_percentText->setText(QString::number(percentage) + QLatin1Char('%'));
-    TForm1::ProcessMessages();
+    TMainWindow::ProcessMessages();
 }
 
 // The bar goes back to 0; the text keeps the last percentage.
-void TMediaPanel::FTP3WorkEnd(TFtpClient*, TWorkMode) {
+void TMediaPanel::OnTransferEnd(TFtpClient*, TWorkMode) {
     m_progress->setValue(0);
     m_lastPercentage = 0;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The Media Files Management panel: a local file browser on the left, the receiver's
-// recording folder on the right, transfers and deletions between them. FTP2 lists and
-// deletes, FTP3 moves the files and reports their progress.
+// recording folder on the right, transfers and deletions between them. The browsing session
+// lists and deletes, the media transfer session moves the files and reports their progress.
 
 #include "app/FeatureRun.h"
 #include "ftp/client/FtpProgress.h"
@@ -15,7 +15,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QProgressBar;
-class TForm1;
+class TMainWindow;
 class TFtpClient;
 class TLocalBrowser;
 
@@ -30,16 +30,16 @@ struct TMediaDevice {
 class TMediaPanel : public QObject {
     Q_OBJECT
 public:
-    explicit TMediaPanel(TForm1& form);
+    explicit TMediaPanel(TMainWindow& form);
 
     // The handlers, public so tests can drive them like the event loop does.
-    void ComboBox1Change(); // device choice
-    void Button10Click();   // "Upload -->"
-    void Button11Click();   // "<-- Download"
-    void Button13Click();   // "Delete Local File"
-    void Button14Click();   // "Delete Remote File"
-    void FTP3Work(TFtpClient* sender, TWorkMode mode, qint64 workCount);
-    void FTP3WorkEnd(TFtpClient* sender, TWorkMode mode);
+    void OnDeviceChanged();       // device choice
+    void OnUploadClicked();       // "Upload -->"
+    void OnDownloadClicked();     // "<-- Download"
+    void OnDeleteLocalClicked();  // "Delete Local File"
+    void OnDeleteRemoteClicked(); // "Delete Remote File"
+    void OnTransferProgress(TFtpClient* sender, TWorkMode mode, qint64 workCount);
+    void OnTransferEnd(TFtpClient* sender, TWorkMode mode);
 
     TLocalBrowser& LocalFiles() const { return *m_local; }
 
@@ -49,7 +49,7 @@ private:
     std::optional<TMediaDevice> Device() const;
     void ShowDeviceFolder(const TMediaDevice& device);
     void RefreshRemoteList(std::optional<TKeepAliveMode> modeAfterEachEntry = {});
-    bool EnterDeviceOnFtp3(const TMediaDevice& device);
+    bool EnterDeviceForTransfers(const TMediaDevice& device);
     void Upload(const TMediaDevice& device);
     void UploadOne(const QString& name, const QString& localFolder, const QString& remoteFolder);
     void Download(const TMediaDevice& device);
@@ -60,15 +60,15 @@ private:
     void SetStatus(const QString& text) const;
     TFeatureControls TransferControls(bool download) const;
 
-    TForm1& m_form;
+    TMainWindow& m_window;
     TLocalBrowser* m_local = nullptr;
     QComboBox* m_device = nullptr;
-    QListWidget* m_folderBox = nullptr; // ListBox4
-    QListWidget* m_remote = nullptr;    // ListBox5
-    QLabel* m_status = nullptr;         // Label8
-    QProgressBar* m_progress = nullptr; // ProgressBar2
-    QLabel* m_percentText = nullptr;    // Label16
-    int m_position = 0;                 // the device position last chosen; -1 for typed text
-    qint64 m_transferTotal = 0;         // bytes of the file FTP3 is moving
-    int m_lastPercentage = 0;           // the percentage last shown for an FTP3 transfer
+    QListWidget* m_folderBox = nullptr;
+    QListWidget* m_remote = nullptr;
+    QLabel* m_status = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_percentText = nullptr;
+    int m_position = 0;         // the device position last chosen; -1 for typed text
+    qint64 m_transferTotal = 0; // bytes of the file being moved
+    int m_lastPercentage = 0;   // the percentage last shown for a transfer
 };

@@ -1,6 +1,7 @@
-// The media panel's uploads and downloads on FTP3, several selected files in list order.
+// The media panel's uploads and downloads on the media transfer session, several selected files in
+// list order.
 
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "features/LocalBrowser.h"
 #include "features/MediaPanel.h"
 #include "ftp/client/FtpClient.h"
@@ -29,53 +30,53 @@ TFeatureControls TMediaPanel::TransferControls(bool download) const {
     TFeatureControls controls;
     for (const char* name : {"Button10", "Button11", "Button13", "Button14", "ComboBox1",
                              "DriveComboBox1", "DirectoryListBox1", "FileListBox1"})
-        controls.ownButtons << m_form.Control<QWidget>(QString::fromLatin1(name));
+        controls.ownButtons << m_window.Control<QWidget>(QString::fromLatin1(name));
     if (download)
         controls.ownButtons << m_remote;
     controls.statusLabel = m_status;
     return controls;
 }
 
-// A device whose folder FTP3 cannot enter gets its message and no transfer. The session
-// then is idle again, so the keep-alive goes back to all of them.
-bool TMediaPanel::EnterDeviceOnFtp3(const TMediaDevice& device) {
-    m_form.SetKeepAliveMode(kamFtp3Busy);
+// A device whose folder the media transfer session cannot enter gets its message and no transfer.
+// The session then is idle again, so the keep-alive goes back to all of them.
+bool TMediaPanel::EnterDeviceForTransfers(const TMediaDevice& device) {
+    m_window.SetKeepAliveMode(kamMediaTransferBusy);
     try {
-        m_form.FTP3().ChangeDirectory(device.folder);
+        m_window.MediaTransferSession().ChangeDirectory(device.folder);
     } catch (...) {
-        m_form.Dialogs().ShowInformation(device.mountMessage);
-        m_form.SetKeepAliveMode(kamAllIdle);
+        m_window.Dialogs().ShowInformation(device.mountMessage);
+        m_window.SetKeepAliveMode(kamAllIdle);
         return false;
     }
     return true;
 }
 
-void TMediaPanel::Button10Click() {
+void TMediaPanel::OnUploadClicked() {
     if (m_folderBox->count() == 0) {
-        m_form.Dialogs().ShowInformation(
+        m_window.Dialogs().ShowInformation(
             QStringLiteral("Select PVR Device from the drop down box"));
         return;
     }
     if (!m_local->HasCurrentFile()) {
-        m_form.Dialogs().ShowInformation(QStringLiteral("Select a media file to upload"));
+        m_window.Dialogs().ShowInformation(QStringLiteral("Select a media file to upload"));
         return;
     }
     const std::optional<TMediaDevice> device = Device();
-    if (device && EnterDeviceOnFtp3(*device))
+    if (device && EnterDeviceForTransfers(*device))
         Upload(*device);
 }
 
 void TMediaPanel::Upload(const TMediaDevice& device) {
-    const TFeatureRun run(m_form, TransferControls(false));
+    const TFeatureRun run(m_window, TransferControls(false));
     run.Run([&] {
-        run.Lock(kamFtp3Busy);
-        TForm1::ProcessMessages();
+        run.Lock(kamMediaTransferBusy);
+        TMainWindow::ProcessMessages();
         const QString localFolder = m_local->FolderPrefix();
         const QString remoteFolder = device.folder + QLatin1Char('/');
         for (const QString& name : m_local->SelectedNames())
             UploadOne(name, localFolder, remoteFolder);
         run.Release();
-        TForm1::ProcessMessages();
+        TMainWindow::ProcessMessages();
     });
 }
 
@@ -84,43 +85,43 @@ void TMediaPanel::UploadOne(const QString& name, const QString& localFolder,
     m_transferTotal = QFileInfo(localFolder + name).size(); // 0 when it is gone
     SetStatus(QStringLiteral("Please Wait Uploading ") + name + QStringLiteral(" to ") +
               remoteFolder);
-    TForm1::ProcessMessages();
-    TFtpClient& ftp3 = m_form.FTP3();
-    ftp3.ChangeDirectory(QStringLiteral("/"));
-    ftp3.ChangeDirectory(remoteFolder);
-    ftp3.ListDirectory();
-    ftp3.UploadFile(localFolder + name, remoteFolder + name, false);
-    m_form.Log(remoteFolder + name + QStringLiteral(" upload complete"));
+    TMainWindow::ProcessMessages();
+    TFtpClient& transfers = m_window.MediaTransferSession();
+    transfers.ChangeDirectory(QStringLiteral("/"));
+    transfers.ChangeDirectory(remoteFolder);
+    transfers.ListDirectory();
+    transfers.UploadFile(localFolder + name, remoteFolder + name, false);
+    m_window.Log(remoteFolder + name + QStringLiteral(" upload complete"));
     // The remote list shows the new file at once.
-    m_form.SetKeepAliveMode(kamFtp2Busy);
-    m_form.FTP2().ChangeDirectory(remoteFolder);
-    RefreshRemoteList(kamFtp3Busy);
+    m_window.SetKeepAliveMode(kamBrowsingBusy);
+    m_window.BrowsingSession().ChangeDirectory(remoteFolder);
+    RefreshRemoteList(kamMediaTransferBusy);
 }
 
-void TMediaPanel::Button11Click() {
+void TMediaPanel::OnDownloadClicked() {
     if (m_folderBox->count() == 0) {
-        m_form.Dialogs().ShowInformation(
+        m_window.Dialogs().ShowInformation(
             QStringLiteral("Select PVR Device from the drop down box"));
         return;
     }
     if (SelectedRemoteNames().isEmpty()) {
-        m_form.Dialogs().ShowInformation(QStringLiteral("Select a remote file to download"));
+        m_window.Dialogs().ShowInformation(QStringLiteral("Select a remote file to download"));
         return;
     }
     const std::optional<TMediaDevice> device = Device();
     if (!device) {
-        m_form.SetKeepAliveMode(kamAllIdle);
+        m_window.SetKeepAliveMode(kamAllIdle);
         return;
     }
-    if (EnterDeviceOnFtp3(*device))
+    if (EnterDeviceForTransfers(*device))
         Download(*device);
 }
 
 void TMediaPanel::Download(const TMediaDevice& device) {
-    const TFeatureRun run(m_form, TransferControls(true));
+    const TFeatureRun run(m_window, TransferControls(true));
     run.Run([&] {
-        run.Lock(kamFtp3Busy);
-        TForm1::ProcessMessages();
+        run.Lock(kamMediaTransferBusy);
+        TMainWindow::ProcessMessages();
         const QString localFolder = m_local->FolderPrefix();
         const QString remoteFolder = device.folder + QLatin1Char('/');
         for (const QString& name : SelectedRemoteNames())
@@ -135,21 +136,21 @@ void TMediaPanel::Download(const TMediaDevice& device) {
 void TMediaPanel::DownloadOne(const QString& name, const QString& localFolder,
                               const QString& remoteFolder) {
     if (!IsSafeLocalName(name)) {
-        m_form.Log(remoteFolder + name + QStringLiteral(" skipped: not a plain file name"));
+        m_window.Log(remoteFolder + name + QStringLiteral(" skipped: not a plain file name"));
         return;
     }
     SetStatus(QStringLiteral("Please Wait Downloading ") + name + QStringLiteral(" to ") +
               localFolder);
-    TForm1::ProcessMessages();
-    TFtpClient& ftp3 = m_form.FTP3();
-    TFtpClient& ftp2 = m_form.FTP2();
-    m_transferTotal = ftp3.RemoteFileSize(remoteFolder + name);
-    ftp3.ChangeDirectory(QStringLiteral("/"));
-    ftp3.ChangeDirectory(remoteFolder);
-    ftp2.ChangeDirectory(remoteFolder);
-    ftp2.ListDirectory();
-    ftp3.ListDirectory();
-    ftp3.DownloadFile(remoteFolder + name, localFolder + name, true, false);
-    m_form.Log(localFolder + name + QStringLiteral(" download complete"));
+    TMainWindow::ProcessMessages();
+    TFtpClient& transfers = m_window.MediaTransferSession();
+    TFtpClient& browsing = m_window.BrowsingSession();
+    m_transferTotal = transfers.RemoteFileSize(remoteFolder + name);
+    transfers.ChangeDirectory(QStringLiteral("/"));
+    transfers.ChangeDirectory(remoteFolder);
+    browsing.ChangeDirectory(remoteFolder);
+    browsing.ListDirectory();
+    transfers.ListDirectory();
+    transfers.DownloadFile(remoteFolder + name, localFolder + name, true, false);
+    m_window.Log(localFolder + name + QStringLiteral(" download complete"));
     SetStatus(QString());
 }

@@ -1,8 +1,8 @@
 // The backup: the receiver's enigma2 and tuxbox folders and its single key and configuration
-// files copied into the local backup over the session FTP. A backup creates or overwrites
+// files copied into the local backup over the settings session. A backup creates or overwrites
 // local files and never deletes one, so files the receiver no longer has stay in the backup.
 
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "features/BackupFolders.h"
 #include "features/SettingsPanel.h"
 #include "ftp/client/FtpClient.h"
@@ -26,32 +26,32 @@ QStringList FileEntries(TFtpClient& ftp) {
 
 } // namespace
 
-void TSettingsPanel::Button8Click() {
-    ProgressBar1->setValue(0);
-    ListBox2->clear();
-    ListBox3->clear();
-    if (!m_form.Dialogs().AskYesNo(
+void TSettingsPanel::OnBackupClicked() {
+    m_progressBar->setValue(0);
+    m_enigma2List->clear();
+    m_tuxboxList->clear();
+    if (!m_window.Dialogs().AskYesNo(
             QStringLiteral("This will Backup your Settings from Receiver to your local HDD Do you "
                            "want to continue?")))
         return;
     const TFeatureRun run = FeatureRun();
     run.Run([&] {
-        Label7->setText(QStringLiteral("Backing up settings please wait"));
-        run.Lock(TKeepAliveMode::kamFtpBusy);
+        m_statusLabel->setText(QStringLiteral("Backing up settings please wait"));
+        run.Lock(TKeepAliveMode::kamSettingsBusy);
         Backup();
     });
 }
 
 void TSettingsPanel::Backup() {
-    BackUpFolder(QStringLiteral("/etc/enigma2/"), "enigma2", ListBox2);
-    BackUpFolder(QStringLiteral("/etc/tuxbox/"), "tuxbox", ListBox3);
+    BackUpFolder(QStringLiteral("/etc/enigma2/"), "enigma2", m_enigma2List);
+    BackUpFolder(QStringLiteral("/etc/tuxbox/"), "tuxbox", m_tuxboxList);
     BackUpFixedFiles();
     FinishBackup();
 }
 
 void TSettingsPanel::BackUpFolder(const QString& remoteFolder, const char* localName,
                                   QListWidget* list) {
-    TFtpClient& ftp = m_form.FTP();
+    TFtpClient& ftp = m_window.SettingsSession();
     ftp.ChangeDirectory(remoteFolder);
     ftp.ListDirectory();
     const QString localFolder = Folder(localName);
@@ -65,20 +65,20 @@ void TSettingsPanel::BackUpFolder(const QString& remoteFolder, const char* local
 void TSettingsPanel::BackUpEntry(const QString& remoteFolder, const QString& localFolder,
                                  const QString& name, QListWidget* list) {
     if (!BackupFolders::IsPlainFileName(name)) {
-        m_form.Log(remoteFolder + name + QStringLiteral(" skipped: not a plain file name"));
+        m_window.Log(remoteFolder + name + QStringLiteral(" skipped: not a plain file name"));
         return;
     }
     list->addItem(name);
-    m_form.Log(remoteFolder + name + QStringLiteral(" Backed up"));
-    Label7->setText(QStringLiteral("Backing up ") + remoteFolder + name);
-    m_form.FTP().DownloadFile(remoteFolder + name, localFolder + name, true, false);
+    m_window.Log(remoteFolder + name + QStringLiteral(" Backed up"));
+    m_statusLabel->setText(QStringLiteral("Backing up ") + remoteFolder + name);
+    m_window.SettingsSession().DownloadFile(remoteFolder + name, localFolder + name, true, false);
     LetMessagesRun();
 }
 
 // The single files need no log line: one the receiver lacks (no size) or holds empty is
 // passed over, and an older local copy of it stays.
 void TSettingsPanel::BackUpFixedFiles() {
-    TFtpClient& ftp = m_form.FTP();
+    TFtpClient& ftp = m_window.SettingsSession();
     ftp.ChangeDirectory(QStringLiteral("/"));
     ftp.ListDirectory();
     const QString cfg = Folder("cfg");
@@ -90,16 +90,16 @@ void TSettingsPanel::BackUpFixedFiles() {
 }
 
 void TSettingsPanel::FinishBackup() {
-    ProgressBar1->setValue(0);
-    m_form.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
+    m_progressBar->setValue(0);
+    m_window.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
     RefreshLocalLists();
-    ProgressBar1->setValue(0);
-    Label7->clear();
+    m_progressBar->setValue(0);
+    m_statusLabel->clear();
     SetOwnButtonsEnabled(true);
-    m_form.SetControlPanelEnabled(true);
+    m_window.SetControlPanelEnabled(true);
     RefreshCfgList();
-    m_form.Dialogs().ShowInformation(
+    m_window.Dialogs().ShowInformation(
         QStringLiteral("Settings Saved to enigma2 tuxbox and cfg folders in ") +
-        m_form.ProgramFolder());
-    m_form.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
+        m_window.ProgramFolder());
+    m_window.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
 }

@@ -1,7 +1,7 @@
 #include "features/SettingsPanel.h"
 
 #include "app/Controls.h"
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "features/BackupFolders.h"
 #include "ftp/client/FtpClient.h"
 
@@ -13,97 +13,99 @@
 #include <QPushButton>
 #include <algorithm>
 
-TSettingsPanel::TSettingsPanel(TForm1& form)
+TSettingsPanel::TSettingsPanel(TMainWindow& form)
     : QObject(&form)
-    , m_form(form) {
+    , m_window(form) {
     BuildControls();
     ConnectHandlers();
 }
 
 void TSettingsPanel::BuildControls() {
-    QGroupBox* group =
-        m_form.AddFeaturePanel(QStringLiteral("SettingsPanel"), QStringLiteral("Settings Backup"));
+    QGroupBox* group = m_window.AddFeaturePanel(QStringLiteral("SettingsPanel"),
+                                                QStringLiteral("Settings Backup"));
     group->setObjectName(QStringLiteral("GroupBox5"));
     NewLabel(group, "Label10", QStringLiteral("/etc/enigma2 files:"), {8, 22});
     NewLabel(group, "Label11", QStringLiteral("/etc/tuxbox files:"), {228, 22});
     NewLabel(group, "Label13", QStringLiteral("other files:"), {448, 22});
-    ListBox2 = NewControl<QListWidget>(group, "ListBox2", {8, 40, 212, 196});
-    ListBox3 = NewControl<QListWidget>(group, "ListBox3", {228, 40, 212, 196});
-    FileListBox3 = NewControl<QListWidget>(group, "FileListBox3", {448, 40, 216, 196});
+    m_enigma2List = NewControl<QListWidget>(group, "ListBox2", {8, 40, 212, 196});
+    m_tuxboxList = NewControl<QListWidget>(group, "ListBox3", {228, 40, 212, 196});
+    m_otherFilesList = NewControl<QListWidget>(group, "FileListBox3", {448, 40, 216, 196});
     // One line of text per row: the lists need not measure every row again as a backup adds
     // hundreds of them one by one.
-    for (QListWidget* list : {ListBox2, ListBox3, FileListBox3})
+    for (QListWidget* list : {m_enigma2List, m_tuxboxList, m_otherFilesList})
         list->setUniformItemSizes(true);
-    Button8 = NewControl<QPushButton>(group, "Button8", {8, 246, 320, 25},
-                                      QStringLiteral("Backup Receiver Settings to Local HDD"));
-    Button9 = NewControl<QPushButton>(group, "Button9", {344, 246, 320, 25},
-                                      QStringLiteral("Restore Settings to Receiver"));
-    ProgressBar1 = NewControl<QProgressBar>(group, "ProgressBar1", {8, 284, 656, 18});
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    Label7 = NewControl<QLabel>(group, "Label7", {8, 312, 656, 18}, QStringLiteral("Label7"));
+    m_backupButton =
+        NewControl<QPushButton>(group, "Button8", {8, 246, 320, 25},
+                                QStringLiteral("Backup Receiver Settings to Local HDD"));
+    m_restoreButton = NewControl<QPushButton>(group, "Button9", {344, 246, 320, 25},
+                                              QStringLiteral("Restore Settings to Receiver"));
+    m_progressBar = NewControl<QProgressBar>(group, "ProgressBar1", {8, 284, 656, 18});
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_progressBar->setTextVisible(false);
+    m_statusLabel =
+        NewControl<QLabel>(group, "Label7", {8, 312, 656, 18}, QStringLiteral("Label7"));
 }
 
 void TSettingsPanel::ConnectHandlers() {
-    m_form.SetPanelHooks(QStringLiteral("SettingsPanel"), [this] { Button3Click(); }, {});
-    m_form.OnClick(Button8, [this] { Button8Click(); });
-    m_form.OnClick(Button9, [this] { Button9Click(); });
-    // The session FTP serves this panel alone, so its progress is this panel's.
-    TFtpClient& ftp = m_form.FTP();
+    m_window.SetPanelHooks(QStringLiteral("SettingsPanel"), [this] { OnPanelShowing(); }, {});
+    m_window.OnClick(m_backupButton, [this] { OnBackupClicked(); });
+    m_window.OnClick(m_restoreButton, [this] { OnRestoreClicked(); });
+    // The settings session serves this panel alone, so its progress is this panel's.
+    TFtpClient& ftp = m_window.SettingsSession();
     ftp.OnWorkBegin = [this](TFtpClient* sender, TWorkMode mode, qint64 countMax) {
-        FTPWorkBegin(sender, mode, countMax);
+        OnTransferBegin(sender, mode, countMax);
     };
     ftp.OnWork = [this](TFtpClient* sender, TWorkMode mode, qint64 count) {
-        FTPWork(sender, mode, count);
+        OnTransferProgress(sender, mode, count);
     };
-    ftp.OnWorkEnd = [this](TFtpClient* sender, TWorkMode mode) { FTPWorkEnd(sender, mode); };
+    ftp.OnWorkEnd = [this](TFtpClient* sender, TWorkMode mode) { OnTransferEnd(sender, mode); };
 }
 
 TFeatureRun TSettingsPanel::FeatureRun() const {
-    return TFeatureRun(m_form, {{Button8, Button9}, Label7});
+    return TFeatureRun(m_window, {{m_backupButton, m_restoreButton}, m_statusLabel});
 }
 
 // Before the connection-field check, so the lists show the local backup even when the check
 // keeps the panel hidden.
-void TSettingsPanel::Button3Click() {
+void TSettingsPanel::OnPanelShowing() {
     RefreshCfgList();
     RefreshLocalLists();
 }
 
-void TSettingsPanel::FTPWorkBegin(TFtpClient*, TWorkMode, qint64) {
+void TSettingsPanel::OnTransferBegin(TFtpClient*, TWorkMode, qint64) {
     SetOwnButtonsEnabled(false);
-    Redraw({Button8, Button9});
+    Redraw({m_backupButton, m_restoreButton});
 }
 
 // The bar shows the byte count itself, not a share: it is full once 100 bytes have moved.
-void TSettingsPanel::FTPWork(TFtpClient*, TWorkMode, qint64 AWorkCount) {
+void TSettingsPanel::OnTransferProgress(TFtpClient*, TWorkMode, qint64 count) {
     SetOwnButtonsEnabled(false);
-    const auto low32 = static_cast<qint32>(static_cast<quint32>(AWorkCount));
-    ProgressBar1->setValue(std::clamp(low32, ProgressBar1->minimum(), ProgressBar1->maximum()));
-    Redraw({ListBox2, ListBox3, Button8, Button9, ProgressBar1});
+    const auto low32 = static_cast<qint32>(static_cast<quint32>(count));
+    m_progressBar->setValue(std::clamp(low32, m_progressBar->minimum(), m_progressBar->maximum()));
+    Redraw({m_enigma2List, m_tuxboxList, m_backupButton, m_restoreButton, m_progressBar});
 }
 
-void TSettingsPanel::FTPWorkEnd(TFtpClient*, TWorkMode) {
-    ProgressBar1->setValue(ProgressBar1->maximum());
+void TSettingsPanel::OnTransferEnd(TFtpClient*, TWorkMode) {
+    m_progressBar->setValue(m_progressBar->maximum());
 }
 
 void TSettingsPanel::RefreshLocalLists() {
-    ListBox2->clear();
-    ListBox3->clear();
-    BackupFolders::AppendPlainFiles(ListBox2, Folder("enigma2"));
-    BackupFolders::AppendPlainFiles(ListBox3, Folder("tuxbox"));
+    m_enigma2List->clear();
+    m_tuxboxList->clear();
+    BackupFolders::AppendPlainFiles(m_enigma2List, Folder("enigma2"));
+    BackupFolders::AppendPlainFiles(m_tuxboxList, Folder("tuxbox"));
 }
 
 void TSettingsPanel::RefreshCfgList() {
-    FileListBox3->clear();
-    FileListBox3->addItems(BackupFolders::PlainFiles(Folder("cfg")));
-    FileListBox3->repaint();
+    m_otherFilesList->clear();
+    m_otherFilesList->addItems(BackupFolders::PlainFiles(Folder("cfg")));
+    m_otherFilesList->repaint();
 }
 
 void TSettingsPanel::SetOwnButtonsEnabled(bool enabled) {
-    Button8->setEnabled(enabled);
-    Button9->setEnabled(enabled);
+    m_backupButton->setEnabled(enabled);
+    m_restoreButton->setEnabled(enabled);
 }
 
 // When due, all widgets marked so far are painted in one pass of the window, with one flush
@@ -112,14 +114,14 @@ void TSettingsPanel::Redraw(std::initializer_list<QWidget*> widgets) {
     for (QWidget* widget : widgets)
         widget->update();
     if (m_redrawPace.Due())
-        QCoreApplication::sendPostedEvents(m_form.window(), QEvent::UpdateRequest);
+        QCoreApplication::sendPostedEvents(m_window.window(), QEvent::UpdateRequest);
 }
 
 void TSettingsPanel::LetMessagesRun() {
     if (m_messagePace.Due())
-        TForm1::ProcessMessages();
+        TMainWindow::ProcessMessages();
 }
 
 QString TSettingsPanel::Folder(const char* name) const {
-    return BackupFolders::LocalFolder(m_form.ProgramFolder(), name);
+    return BackupFolders::LocalFolder(m_window.ProgramFolder(), name);
 }

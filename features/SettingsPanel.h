@@ -1,8 +1,9 @@
 #pragma once
 
 // The Settings Backup panel: the receiver's channel and key files copied into the local
-// enigma2, tuxbox and cfg folders (Button8, the backup), and put back from them (Button9, the
-// restore), over the session FTP. The panel's lists show what the local folders hold.
+// enigma2, tuxbox and cfg folders (m_backupButton, the backup), and put back from them
+// (m_restoreButton, the restore), over the settings session. The panel's lists show what the local
+// folders hold.
 
 #include "app/FeatureRun.h"
 #include "features/RedrawPacer.h"
@@ -16,21 +17,21 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QWidget;
-class TForm1;
+class TMainWindow;
 class TFtpClient;
 
 class TSettingsPanel : public QObject {
 public:
-    explicit TSettingsPanel(TForm1& form);
+    explicit TSettingsPanel(TMainWindow& form);
 
     // --- handlers (public so tests can drive them like the event loop) ---
 
-    void Button3Click(); // refreshes the lists before the panel is shown
-    void Button8Click(); // backup
-    void Button9Click(); // restore
-    void FTPWorkBegin(TFtpClient* ASender, TWorkMode AWorkMode, qint64 AWorkCountMax);
-    void FTPWork(TFtpClient* ASender, TWorkMode AWorkMode, qint64 AWorkCount);
-    void FTPWorkEnd(TFtpClient* ASender, TWorkMode AWorkMode);
+    void OnPanelShowing();   // refreshes the lists before the panel is shown
+    void OnBackupClicked();  // backup
+    void OnRestoreClicked(); // restore
+    void OnTransferBegin(TFtpClient* sender, TWorkMode mode, qint64 countMax);
+    void OnTransferProgress(TFtpClient* sender, TWorkMode mode, qint64 count);
+    void OnTransferEnd(TFtpClient* sender, TWorkMode mode);
 
 private:
     void BuildControls();
@@ -62,14 +63,14 @@ private:
     void LetMessagesRun();
     QString Folder(const char* name) const;
 
-    TForm1& m_form;
+    TMainWindow& m_window;
     TRedrawPacer m_redrawPace;
     TRedrawPacer m_messagePace;
-    QListWidget* ListBox2 = nullptr;
-    QListWidget* ListBox3 = nullptr;
-    QListWidget* FileListBox3 = nullptr;
-    QPushButton* Button8 = nullptr;
-    QPushButton* Button9 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QLabel* Label7 = nullptr;
+    QListWidget* m_enigma2List = nullptr;
+    QListWidget* m_tuxboxList = nullptr;
+    QListWidget* m_otherFilesList = nullptr;
+    QPushButton* m_backupButton = nullptr;
+    QPushButton* m_restoreButton = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QLabel* m_statusLabel = nullptr;
 };

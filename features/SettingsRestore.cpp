@@ -1,7 +1,7 @@
-// The restore: the local backup written back to the receiver over the session FTP. It creates
+// The restore: the local backup written back to the receiver over the settings session. It creates
 // or replaces receiver files and never removes one the backup lacks.
 
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "features/BackupFolders.h"
 #include "features/SettingsPanel.h"
 #include "ftp/client/FtpClient.h"
@@ -18,22 +18,22 @@ const QString kRestored =
 
 } // namespace
 
-void TSettingsPanel::Button9Click() {
-    ProgressBar1->setValue(0);
-    ListBox2->clear();
-    ListBox3->clear();
-    if (!m_form.Dialogs().AskYesNo(
+void TSettingsPanel::OnRestoreClicked() {
+    m_progressBar->setValue(0);
+    m_enigma2List->clear();
+    m_tuxboxList->clear();
+    if (!m_window.Dialogs().AskYesNo(
             QStringLiteral("This will Restore your Settings from your local HDD to Receiver Do "
                            "you want to continue?")))
         return;
     const TFeatureRun run = FeatureRun();
     run.Run([&] {
-        Label7->setText(QStringLiteral("Restoring settings please wait"));
-        BackupFolders::AppendPlainFiles(ListBox2, Folder("enigma2"));
-        BackupFolders::AppendPlainFiles(ListBox3, Folder("tuxbox"));
+        m_statusLabel->setText(QStringLiteral("Restoring settings please wait"));
+        BackupFolders::AppendPlainFiles(m_enigma2List, Folder("enigma2"));
+        BackupFolders::AppendPlainFiles(m_tuxboxList, Folder("tuxbox"));
         if (!LocalFoldersHoldFiles())
             return;
-        run.Lock(TKeepAliveMode::kamFtpBusy);
+        run.Lock(TKeepAliveMode::kamSettingsBusy);
         Restore();
     });
 }
@@ -41,25 +41,26 @@ void TSettingsPanel::Button9Click() {
 // Both local folders must hold files before anything is sent; the enigma2 folder is checked
 // first. An empty one ends the restore with the panel usable and the keep-alive unchanged.
 bool TSettingsPanel::LocalFoldersHoldFiles() {
-    for (const auto& [list, name] : {std::pair{ListBox2, "enigma2"}, {ListBox3, "tuxbox"}}) {
+    for (const auto& [list, name] :
+         {std::pair{m_enigma2List, "enigma2"}, {m_tuxboxList, "tuxbox"}}) {
         if (list->count() > 0)
             continue;
-        m_form.Dialogs().ShowInformation(QString::fromLatin1(name) +
-                                         QStringLiteral(" folder empty in ") + Folder(name));
-        m_form.SetControlPanelEnabled(true);
+        m_window.Dialogs().ShowInformation(QString::fromLatin1(name) +
+                                           QStringLiteral(" folder empty in ") + Folder(name));
+        m_window.SetControlPanelEnabled(true);
         SetOwnButtonsEnabled(true);
-        Label7->clear();
+        m_statusLabel->clear();
         return false;
     }
     return true;
 }
 
 void TSettingsPanel::Restore() {
-    RestoreFolder(QStringLiteral("/etc/enigma2/"), "enigma2", ListBox2);
-    ListBox2->repaint();
-    RestoreFolder(QStringLiteral("/etc/tuxbox/"), "tuxbox", ListBox3);
-    ListBox3->repaint();
-    ProgressBar1->setValue(0);
+    RestoreFolder(QStringLiteral("/etc/enigma2/"), "enigma2", m_enigma2List);
+    m_enigma2List->repaint();
+    RestoreFolder(QStringLiteral("/etc/tuxbox/"), "tuxbox", m_tuxboxList);
+    m_tuxboxList->repaint();
+    m_progressBar->setValue(0);
     RestoreFixedFiles();
     FinishRestore();
 }
@@ -67,7 +68,7 @@ void TSettingsPanel::Restore() {
 // The listing before the uploads is not consulted: every local file goes up.
 void TSettingsPanel::RestoreFolder(const QString& remoteFolder, const char* localName,
                                    const QListWidget* list) {
-    TFtpClient& ftp = m_form.FTP();
+    TFtpClient& ftp = m_window.SettingsSession();
     ftp.ChangeDirectory(QStringLiteral("/"));
     ftp.ChangeDirectory(remoteFolder);
     ftp.ListDirectory();
@@ -78,7 +79,7 @@ void TSettingsPanel::RestoreFolder(const QString& remoteFolder, const char* loca
 
 // A single file goes back when the backup holds it, empty or not.
 void TSettingsPanel::RestoreFixedFiles() {
-    TFtpClient& ftp = m_form.FTP();
+    TFtpClient& ftp = m_window.SettingsSession();
     ftp.ChangeDirectory(QStringLiteral("/"));
     ftp.ListDirectory();
     const QString cfg = Folder("cfg");
@@ -91,13 +92,13 @@ void TSettingsPanel::RestoreFixedFiles() {
 
 // The box has no full stop, the Information list line has one.
 void TSettingsPanel::FinishRestore() {
-    m_form.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
-    m_form.Dialogs().ShowInformation(kRestored);
-    m_form.Log(kRestored + QLatin1Char('.'));
+    m_window.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
+    m_window.Dialogs().ShowInformation(kRestored);
+    m_window.Log(kRestored + QLatin1Char('.'));
     RefreshLocalLists();
-    ProgressBar1->setValue(0);
-    Label7->clear();
+    m_progressBar->setValue(0);
+    m_statusLabel->clear();
     SetOwnButtonsEnabled(true);
-    m_form.SetControlPanelEnabled(true);
-    m_form.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
+    m_window.SetControlPanelEnabled(true);
+    m_window.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
 }

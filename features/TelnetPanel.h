@@ -6,21 +6,21 @@
 
 #include <QObject>
 
-class TForm1;
+class TMainWindow;
 class TTelnetTerminal;
 
 class TTelnetPanel : public QObject {
 public:
-    explicit TTelnetPanel(TForm1& form);
+    explicit TTelnetPanel(TMainWindow& form);
 
-    void ConnectTerminal();                  // after the Telnet button has shown the panel
-    void TelnetTerminal1SessionConnected();  // the login sequence
-    void TelnetTerminal1KeyPress(char& key); // Ctrl+V pastes
-    void TelnetTerminal1MouseDown(Qt::MouseButton button);
+    void ConnectTerminal();             // after the Telnet button has shown the panel
+    void OnTerminalConnected();         // the login sequence
+    void OnTerminalKeyPress(char& key); // Ctrl+V pastes
+    void OnTerminalMouseDown(Qt::MouseButton button);
 
 private:
     void PasteClipboard();
 
-    TForm1& m_form;
+    TMainWindow& m_window;
     TTelnetTerminal* m_terminal = nullptr;
 };

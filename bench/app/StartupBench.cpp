@@ -3,7 +3,7 @@
 // paint. Prints the wall-clock time of that paint in nanoseconds since the epoch, so the run
 // script measures from before the process starts to the window on the screen.
 
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/MusicPlayer.h"
 #include "app/platform/QtDialogs.h"
 #include "app/platform/ShellLauncher.h"
@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
     TQtShellLauncher shell;
     TSystemMusicPlayer music;
     TFirstPaint firstPaint;
-    TForm1 form({dialogs, shell, music, {}}, InstallFeatures);
+    TMainWindow form({dialogs, shell, music, {}}, InstallFeatures);
     form.installEventFilter(&firstPaint);
     form.show();
     application.exec();

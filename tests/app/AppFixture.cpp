@@ -43,12 +43,13 @@ QByteArray TAppFixture::ReadSettings() const {
     return file.readAll();
 }
 
-TForm1& TAppFixture::Open() {
-    m_form = std::make_unique<TForm1>(
-        TFormEnvironment{*dialogsUsed, shell, *musicPlayer, m_folder.path()}, InstallFeatures);
-    return *m_form;
+TMainWindow& TAppFixture::Open() {
+    m_window = std::make_unique<TMainWindow>(
+        TMainWindowEnvironment{*dialogsUsed, shell, *musicPlayer, m_folder.path()},
+        InstallFeatures);
+    return *m_window;
 }
 
 void TAppFixture::Close() {
-    m_form.reset();
+    m_window.reset();
 }

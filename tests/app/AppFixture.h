@@ -3,7 +3,7 @@
 // The main window as the tests run it: in a program folder of the test's own, with scripted
 // dialogs, a recording shell and a recording music player, all feature panels installed.
 
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/MusicPlayer.h"
 #include "app/platform/ScriptedDialogs.h"
 #include "app/platform/ShellLauncher.h"
@@ -38,12 +38,12 @@ public:
     QByteArray ReadSettings() const;
 
     // Creates the window; its creation steps run.
-    TForm1& Open();
+    TMainWindow& Open();
     // Destroys the window; its destruction steps run.
     void Close();
-    TForm1& Form() const { return *m_form; }
+    TMainWindow& Form() const { return *m_window; }
 
-    template <class T> T* Control(const QString& name) const { return m_form->Control<T>(name); }
+    template <class T> T* Control(const QString& name) const { return m_window->Control<T>(name); }
 
     TScriptedDialogs dialogs;
     TDialogs* dialogsUsed = &dialogs; // the boxes the window gets
@@ -53,5 +53,5 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<TMainWindow> m_window;
 };

@@ -40,14 +40,15 @@ private slots:
     void connects() {
         QFETCH(TPeerKind, kind);
         StartPeer(kind);
-        TForm1& form = OpenFor(m_peer->Password(), QString::number(m_peer->Port()));
+        TMainWindow& form = OpenFor(m_peer->Password(), QString::number(m_peer->Port()));
         form.Log("earlier line");
         m_app->Control<QPushButton>("Button12")->click();
 
         const QStringList log = Lines(m_app->Control<QListWidget>("ListBox1"));
         QCOMPARE(log.size(), 1);
         QVERIFY2(log[0].startsWith("230") && log[0].endsWith("\r\n"), qPrintable(log[0]));
-        for (TFtpClient* ftp : {&form.FTP(), &form.FTP2(), &form.FTP3(), &form.FTP4()}) {
+        for (TFtpClient* ftp : {&form.SettingsSession(), &form.BrowsingSession(),
+                                &form.MediaTransferSession(), &form.PackageSession()}) {
             QVERIFY(ftp->Connected());
             QVERIFY(ftp->Passive);
             QCOMPARE(ftp->Host, QString("127.0.0.1"));
@@ -56,8 +57,8 @@ private slots:
         }
         QCOMPARE(m_peer->FtpCommandCount("PASS"), 4);
         QCOMPARE(m_peer->FtpCommandCount("CWD"), 4);
-        QCOMPARE(form.FTP().TransferType(), ftASCII);
-        QCOMPARE(form.FTP3().TransferType(), ftBinary);
+        QCOMPARE(form.SettingsSession().TransferType(), ftASCII);
+        QCOMPARE(form.MediaTransferSession().TransferType(), ftBinary);
 
         QVERIFY(!m_app->Control<QPushButton>("Button12")->isEnabled());
         for (int i = 1; i <= 6; ++i)
@@ -102,7 +103,7 @@ private slots:
             port = QString::number(m_peer->Port());
         else if (port == "peer + 65536")
             port = QString::number(m_peer->Port() + 65536);
-        TForm1& form = OpenFor(password.isEmpty() ? m_peer->Password() : password, port);
+        TMainWindow& form = OpenFor(password.isEmpty() ? m_peer->Password() : password, port);
         m_app->Control<QPushButton>("Button12")->click();
 
         QCOMPARE(Lines(m_app->Control<QListWidget>("ListBox1")),
@@ -125,28 +126,30 @@ private slots:
     void keepAliveTick_data() {
         QTest::addColumn<TPeerKind>("kind");
         QTest::addColumn<TKeepAliveMode>("mode");
-        QTest::addColumn<QList<bool>>("pinged"); // FTP, FTP2, FTP3, FTP4
+        QTest::addColumn<QList<bool>>("pinged"); // settings, browsing, media transfers, packages
         using enum TKeepAliveMode;
         QTest::newRow("off") << pkPyftpdlib << kamOff << QList<bool>{0, 0, 0, 0};
         QTest::newRow("all idle") << pkPyftpdlib << kamAllIdle << QList<bool>{1, 1, 1, 1};
-        QTest::newRow("FTP busy") << pkPyftpdlib << kamFtpBusy << QList<bool>{0, 1, 1, 1};
-        QTest::newRow("FTP2 busy") << pkPyftpdlib << kamFtp2Busy << QList<bool>{1, 0, 1, 1};
-        QTest::newRow("FTP3 busy") << pkVsftpd << kamFtp3Busy << QList<bool>{1, 1, 0, 1};
-        QTest::newRow("FTP4 busy") << pkVsftpd << kamFtp4Busy << QList<bool>{1, 1, 1, 0};
+        QTest::newRow("settings busy") << pkPyftpdlib << kamSettingsBusy << QList<bool>{0, 1, 1, 1};
+        QTest::newRow("browsing busy") << pkPyftpdlib << kamBrowsingBusy << QList<bool>{1, 0, 1, 1};
+        QTest::newRow("media transfers busy")
+            << pkVsftpd << kamMediaTransferBusy << QList<bool>{1, 1, 0, 1};
+        QTest::newRow("packages busy") << pkVsftpd << kamPackageBusy << QList<bool>{1, 1, 1, 0};
     }
     void keepAliveTick() {
         QFETCH(TPeerKind, kind);
         QFETCH(TKeepAliveMode, mode);
         QFETCH(QList<bool>, pinged);
         StartPeer(kind);
-        TForm1& form = OpenFor(m_peer->Password(), QString::number(m_peer->Port()));
+        TMainWindow& form = OpenFor(m_peer->Password(), QString::number(m_peer->Port()));
         m_app->Control<QPushButton>("Button12")->click();
         QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamAllIdle);
 
         form.SetKeepAliveMode(mode);
         form.findChild<TPeriodicTimer*>("Timer")->Fire();
 
-        const TFtpClient* sessions[] = {&form.FTP(), &form.FTP2(), &form.FTP3(), &form.FTP4()};
+        const TFtpClient* sessions[] = {&form.SettingsSession(), &form.BrowsingSession(),
+                                        &form.MediaTransferSession(), &form.PackageSession()};
         int expected = 0;
         for (int i = 0; i < 4; ++i) {
             // A session that got the NOOP last heard its 200; the others their CWD's 250.
@@ -170,9 +173,9 @@ private slots:
         QFETCH(bool, receiverGone);
         QFETCH(QString, error);
         StartPeer(pkPyftpdlib);
-        TForm1& form = OpenFor(m_peer->Password(), QString::number(m_peer->Port()));
-        form.FTP2().OnStatus = [this, receiverGone](TFtpClient*, TFtpStatus status,
-                                                    const QString&) {
+        TMainWindow& form = OpenFor(m_peer->Password(), QString::number(m_peer->Port()));
+        form.BrowsingSession().OnStatus = [this, receiverGone](TFtpClient*, TFtpStatus status,
+                                                               const QString&) {
             if (status != hsConnecting)
                 return;
             if (receiverGone)
@@ -190,8 +193,8 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].startsWith(error), qPrintable(errors[0]));
         if (!receiverGone)
-            QVERIFY(form.FTP().Connected()); // open, so the next press fails on it
-        QVERIFY(!form.FTP2().Connected());
+            QVERIFY(form.SettingsSession().Connected()); // open, so the next press fails on it
+        QVERIFY(!form.BrowsingSession().Connected());
         QVERIFY(connect->isEnabled());
         QVERIFY(m_app->Control<QLineEdit>("Edit1")->isEnabled());
         QVERIFY(!m_app->Control<QPushButton>("Button3")->isEnabled());
@@ -207,7 +210,7 @@ private slots:
     // A dropped connection ends the tick with the error report; the program goes on.
     void keepAliveOnDroppedConnection() {
         StartPeer(pkPyftpdlib);
-        TForm1& form = OpenFor(m_peer->Password(), QString::number(m_peer->Port()));
+        TMainWindow& form = OpenFor(m_peer->Password(), QString::number(m_peer->Port()));
         m_app->Control<QPushButton>("Button12")->click();
         QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamAllIdle);
         m_peer->Stop();
@@ -218,7 +221,7 @@ private slots:
 
 private:
     // The connected window, for a look by eye (build folder, screenshots/).
-    static void SaveScreenshot(TForm1& form, const QString& tag) {
+    static void SaveScreenshot(TMainWindow& form, const QString& tag) {
         const QString folder = qEnvironmentVariable("VEXO_BINARY_DIR", QDir::currentPath()) +
                                QStringLiteral("/screenshots");
         QDir().mkpath(folder);
@@ -232,7 +235,7 @@ private:
         QVERIFY2(m_peer->IsRunning(), qPrintable(m_peer->ErrorString()));
     }
 
-    TForm1& OpenFor(const QString& password, const QString& ftpPort) {
+    TMainWindow& OpenFor(const QString& password, const QString& ftpPort) {
         m_app = std::make_unique<TAppFixture>();
         m_app->WriteSettings(QString("127.0.0.1\r\nroot\r\n%1\r\n%2\r\n23\r\n80\r\n")
                                  .arg(password, ftpPort)

@@ -55,7 +55,7 @@ private slots:
         QFETCH(QString, expectedText);
         TFeatureRun run(m_app->Form(), {{m_button}, m_label});
         const bool completed = run.Run([&] {
-            run.Lock(TKeepAliveMode::kamFtpBusy);
+            run.Lock(TKeepAliveMode::kamSettingsBusy);
             m_label->setText("Backing up /etc/enigma2/lamedb");
             if (standardException)
                 throw std::runtime_error("550 Failed to open file.");
@@ -72,12 +72,12 @@ private slots:
     void completedRunIsLeftToTheBody() {
         TFeatureRun run(m_app->Form(), {{m_button}, m_label});
         QVERIFY(run.Run([&] {
-            run.Lock(TKeepAliveMode::kamFtp3Busy);
+            run.Lock(TKeepAliveMode::kamMediaTransferBusy);
             m_label->setText("Done");
         }));
         QVERIFY(!m_button->isEnabled());
         QCOMPARE(m_label->text(), QString("Done"));
-        QCOMPARE(m_app->Form().KeepAliveMode(), TKeepAliveMode::kamFtp3Busy);
+        QCOMPARE(m_app->Form().KeepAliveMode(), TKeepAliveMode::kamMediaTransferBusy);
         QVERIFY(m_dialogs->Records().isEmpty());
         run.Release();
         ExpectReleased();

@@ -11,14 +11,16 @@ class TestKeepAlive : public QObject {
 private slots:
     void sessionsInOrder_data() {
         QTest::addColumn<TKeepAliveMode>("mode");
-        QTest::addColumn<QList<int>>("sessions"); // 0 = FTP ... 3 = FTP4
+        QTest::addColumn<QList<int>>(
+            "sessions"); // 0 settings, 1 browsing, 2 media transfers, 3 packages
         using enum TKeepAliveMode;
         QTest::newRow("off: none") << kamOff << QList<int>{};
         QTest::newRow("all idle") << kamAllIdle << QList<int>{0, 1, 2, 3};
-        QTest::newRow("FTP busy") << kamFtpBusy << QList<int>{1, 2, 3};
-        QTest::newRow("FTP2 busy") << kamFtp2Busy << QList<int>{0, 2, 3};
-        QTest::newRow("FTP3 busy: FTP, FTP2, FTP4") << kamFtp3Busy << QList<int>{0, 1, 3};
-        QTest::newRow("FTP4 busy") << kamFtp4Busy << QList<int>{0, 1, 2};
+        QTest::newRow("settings busy") << kamSettingsBusy << QList<int>{1, 2, 3};
+        QTest::newRow("browsing busy") << kamBrowsingBusy << QList<int>{0, 2, 3};
+        QTest::newRow("media transfers busy: the other three")
+            << kamMediaTransferBusy << QList<int>{0, 1, 3};
+        QTest::newRow("packages busy") << kamPackageBusy << QList<int>{0, 1, 2};
     }
     void sessionsInOrder() {
         QFETCH(TKeepAliveMode, mode);

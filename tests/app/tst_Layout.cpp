@@ -45,7 +45,7 @@ private slots:
     void cleanup() { m_app.reset(); }
 
     void windowGeometry() {
-        TForm1& form = m_app->Form();
+        TMainWindow& form = m_app->Form();
         QCOMPARE(form.size(), QSize(794, 473));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -93,7 +93,7 @@ private slots:
     void panelsFitWithoutOverlap() {
         QFETCH(QString, showButton);
         QFETCH(QString, panel);
-        TForm1& form = m_app->Form();
+        TMainWindow& form = m_app->Form();
         form.SetControlPanelEnabled(true);
         m_app->Control<QPushButton>(showButton)->click();
         QWidget* shown = m_app->Control<QWidget>(panel);

@@ -75,7 +75,7 @@ private slots:
     // A keep-alive NOOP the receiver never answers: the error box, and the session is closed
     // so that a late reply is never taken for a later command's.
     void receiverSilentAtKeepAlive() {
-        TForm1& form = Connected();
+        TMainWindow& form = Connected();
         QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamAllIdle);
         auto* timer = form.findChild<TPeriodicTimer*>("Timer");
         {
@@ -83,7 +83,7 @@ private slots:
             timer->Fire();
         }
         QCOMPARE(m_app->dialogs.Texts(TKind::Error), QStringList{"Read timed out."});
-        QVERIFY(!form.FTP().Connected());
+        QVERIFY(!form.SettingsSession().Connected());
         QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamAllIdle);
         timer->Fire();
         QCOMPARE(m_app->dialogs.Texts(TKind::Error),
@@ -93,7 +93,7 @@ private slots:
     // A settings backup whose receiver stops answering ends with the error box and gives the
     // window back: the Control Panel and the panel's buttons enabled, the keep-alive all-idle.
     void receiverSilentInBackup() {
-        TForm1& form = Connected();
+        TMainWindow& form = Connected();
         QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamAllIdle);
         m_app->Control<QPushButton>("Button3")->click(); // "Settings Backup"
         m_app->dialogs.QueueAnswer(true);
@@ -113,15 +113,16 @@ private:
         QVERIFY2(m_peer->IsRunning(), qPrintable(m_peer->ErrorString()));
     }
 
-    TForm1& OpenFor(quint16 ftpPort) {
+    TMainWindow& OpenFor(quint16 ftpPort) {
         m_app = std::make_unique<TAppFixture>();
         const QString password = m_peer ? m_peer->Password() : QString();
         m_app->WriteSettings(QString("127.0.0.1\r\nroot\r\n%1\r\n%2\r\n23\r\n80\r\n")
                                  .arg(password)
                                  .arg(ftpPort)
                                  .toUtf8());
-        TForm1& form = m_app->Open();
-        for (TFtpClient* ftp : {&form.FTP(), &form.FTP2(), &form.FTP3(), &form.FTP4()}) {
+        TMainWindow& form = m_app->Open();
+        for (TFtpClient* ftp : {&form.SettingsSession(), &form.BrowsingSession(),
+                                &form.MediaTransferSession(), &form.PackageSession()}) {
             ftp->ConnectTimeout = kTestConnectLimitMs;
             ftp->ReadTimeout = kTestSilenceLimitMs;
             ftp->TransferTimeout = kTestSilenceLimitMs;
@@ -130,9 +131,9 @@ private:
         return form;
     }
 
-    TForm1& Connected() {
+    TMainWindow& Connected() {
         StartPeer();
-        TForm1& form = OpenFor(m_peer->Port());
+        TMainWindow& form = OpenFor(m_peer->Port());
         m_app->Control<QPushButton>("Button12")->click();
         return form;
     }

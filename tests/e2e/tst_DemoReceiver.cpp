@@ -60,14 +60,15 @@ private slots:
     void connectsWithTheWrittenSettings() {
         TAppFixture app;
         Demo({"ini", app.SettingsPath()});
-        TForm1& form = app.Open();
+        TMainWindow& form = app.Open();
         QCOMPARE(app.Control<QLineEdit>("Edit1")->text(), QString("127.0.0.1"));
         app.Control<QPushButton>("Button12")->click();
 
         auto* log = app.Control<QListWidget>("ListBox1");
         QCOMPARE(log->count(), 1);
         QVERIFY2(log->item(0)->text().startsWith("230"), qPrintable(log->item(0)->text()));
-        for (TFtpClient* ftp : {&form.FTP(), &form.FTP2(), &form.FTP3(), &form.FTP4()})
+        for (TFtpClient* ftp : {&form.SettingsSession(), &form.BrowsingSession(),
+                                &form.MediaTransferSession(), &form.PackageSession()})
             QVERIFY(ftp->Connected());
         QVERIFY(app.dialogs.Records().isEmpty());
     }
@@ -105,7 +106,7 @@ private slots:
     void newcomerMovesRecordings() {
         TAppFixture app;
         Demo({"ini", app.SettingsPath()});
-        TForm1& form = app.Open();
+        TMainWindow& form = app.Open();
         app.Control<QPushButton>("Button12")->click();
         app.Control<QPushButton>("Button4")->click();
         QTemporaryDir local;

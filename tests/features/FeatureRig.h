@@ -33,7 +33,7 @@ public:
     bool Ready() const {
         return peer.IsRunning() && app.Control<QPushButton>("Button4")->isEnabled();
     }
-    TForm1& Form() const { return app.Form(); }
+    TMainWindow& Form() const { return app.Form(); }
     template <class T> T* Control(const QString& name) const { return app.Control<T>(name); }
 
     // Chooses a device as the user does in the drop-down list.

@@ -23,13 +23,13 @@ public:
 
     // Connect, then "Settings Backup": the panel is shown.
     void ConnectAndShowPanel();
-    // Clicks the backup (Button8) or restore (Button9) button, answering the question.
+    // Clicks the backup or restore button, answering the question.
     void Backup(bool yes = true);
     void Restore(bool yes = true);
 
     TPeerServer& Peer() const { return *m_peer; }
     TAppFixture& App() const { return *m_app; }
-    TForm1& Form() const { return m_app->Form(); }
+    TMainWindow& Form() const { return m_app->Form(); }
 
     // A receiver file ("/etc/enigma2/lamedb") and a local backup file ("enigma2/lamedb").
     QString RemotePath(const QString& receiverPath) const;

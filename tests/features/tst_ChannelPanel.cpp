@@ -53,7 +53,7 @@ private slots:
     }
 
     // Four files to /etc/enigma2/ in list order, whether selected or not, then the satellites
-    // to /etc/tuxbox/: five lines in ListBox6, the last the tuxbox one.
+    // to /etc/tuxbox/: five lines in the uploaded-files list, the last the tuxbox one.
     void uploadsTheChannelSet_data() {
         QTest::addColumn<TPeerKind>("kind");
         QTest::newRow("pyftpdlib") << pkPyftpdlib;
@@ -98,7 +98,8 @@ private slots:
         QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
     }
 
-    // Declining sends nothing and keeps the last upload's lines; FTP2 is idle again.
+    // Declining sends nothing and keeps the last upload's lines; the browsing session is idle
+    // again.
     void declinedUploadSendsNothing() {
         Start(pkPyftpdlib);
         WriteBytes(m_rig->LocalFile("lamedb"), "database");

@@ -82,7 +82,7 @@ void TestLaunchers::ftpClient() {
     if (where == "path")
         MakeProgram(pathDir.filePath("filezilla"));
     app->Control<QLineEdit>("Edit3")->setText(password); // the field is locked, not its text
-    app->Form().SetKeepAliveMode(TKeepAliveMode::kamFtp4Busy);
+    app->Form().SetKeepAliveMode(TKeepAliveMode::kamPackageBusy);
     app->Control<QPushButton>("Button2")->click();
 
     const QString address = FtpClientAddress("root", password, "127.0.0.1", port);

@@ -70,8 +70,8 @@ private slots:
         m_rig->ChooseDevice(0);
         QVERIFY(Lines(Box("ListBox4")).isEmpty());
         QVERIFY(Lines(Box("ListBox5")).isEmpty());
-        Panel().Button10Click();
-        Panel().Button11Click();
+        Panel().OnUploadClicked();
+        Panel().OnDownloadClicked();
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::Information),
                  QStringList(2, "Select PVR Device from the drop down box"));
     }
@@ -96,7 +96,7 @@ private slots:
     }
 
     // A folder that can be neither entered nor made (a file holds the device's place): the
-    // error is shown, and FTP2 is back with the keep-alive.
+    // error is shown, and the browsing session is back with the keep-alive.
     void deviceFolderThatCannotBeMade() {
         Start(pkPyftpdlib);
         QVERIFY(QDir(m_rig->RemoteFile("/media/usb")).removeRecursively());
@@ -141,11 +141,13 @@ private slots:
         WriteBytes(m_rig->LocalFile(kBoerse), "an old copy");
         SelectLines(Box("ListBox5"), {kTagesschau, kBoerse});
         const QStringList order = SelectedInOrder(Box("ListBox5"));
-        // While the data move: FTP3 is left alone by the keep-alive, the panel is locked.
+        // While the data move: the media transfer session is left alone by the keep-alive, the
+        // panel is locked.
         QList<TKeepAliveMode> modes;
         QList<bool> locked;
-        const TWorkEvent panelWork = m_rig->Form().FTP3().OnWork;
-        m_rig->Form().FTP3().OnWork = [&](TFtpClient* sender, TWorkMode mode, qint64 count) {
+        const TWorkEvent panelWork = m_rig->Form().MediaTransferSession().OnWork;
+        m_rig->Form().MediaTransferSession().OnWork = [&](TFtpClient* sender, TWorkMode mode,
+                                                          qint64 count) {
             modes << m_rig->Form().KeepAliveMode();
             locked << !(Box("ListBox5")->isEnabled() || Box("FileListBox1")->isEnabled() ||
                         m_rig->Control<QWidget>("Button4")->isEnabled());
@@ -153,7 +155,7 @@ private slots:
         };
         m_rig->Control<QPushButton>("Button11")->click();
         QVERIFY(!modes.isEmpty());
-        QCOMPARE(modes, QList<TKeepAliveMode>(modes.size(), TKeepAliveMode::kamFtp3Busy));
+        QCOMPARE(modes, QList<TKeepAliveMode>(modes.size(), TKeepAliveMode::kamMediaTransferBusy));
         QCOMPARE(locked, QList<bool>(locked.size(), true));
 
         const QString prefix = Panel().LocalFiles().FolderPrefix();
@@ -320,7 +322,7 @@ private:
         const QString folder = qEnvironmentVariable("VEXO_BINARY_DIR", QDir::currentPath()) +
                                QStringLiteral("/screenshots");
         QDir().mkpath(folder);
-        TForm1& form = m_rig->Form();
+        TMainWindow& form = m_rig->Form();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(form.grab().save(folder + "/" + name + ".png"));

@@ -207,7 +207,7 @@ private slots:
         QVERIFY(!QFile::exists(Remote("/usr/keys/notes.txt")));
         QVERIFY(!QFile::exists(Remote("/etc/notes.txt")));
         ExpectIdlePanel();
-        QCOMPARE(Label7()->text(), QString());
+        QCOMPARE(StatusLabel()->text(), QString());
     }
 
     // The server goes away while lamedb is on its way: the copies made before stay, the old
@@ -222,11 +222,11 @@ private slots:
         options.ThrottleBytesPerSecond = 16000;
         Start(pkPyftpdlib, options);
         WriteBytes(Local("enigma2/lamedb"), "last good lamedb\n");
-        TFtpClient& ftp = Form().FTP();
+        TFtpClient& ftp = Form().SettingsSession();
         const TWorkEvent panelWork = ftp.OnWork;
         ftp.OnWork = [&](TFtpClient* sender, TWorkMode mode, qint64 count) {
             panelWork(sender, mode, count);
-            if (Label7()->text().endsWith("/lamedb") && count > 0)
+            if (StatusLabel()->text().endsWith("/lamedb") && count > 0)
                 m_fixture->Peer().Stop();
         };
         m_fixture->Backup();
@@ -292,7 +292,7 @@ private:
     // After a completed run: bar at 0, no status, the lists show the local folders.
     void ExpectIdlePanel() const {
         QCOMPARE(Control<QProgressBar>("ProgressBar1")->value(), 0);
-        QCOMPARE(Label7()->text(), QString());
+        QCOMPARE(StatusLabel()->text(), QString());
         QCOMPARE(Lines(Control<QListWidget>("ListBox2")),
                  QDir(Local("enigma2")).entryList(QDir::Files, QDir::Name));
         QCOMPARE(Lines(Control<QListWidget>("ListBox3")),
@@ -303,14 +303,14 @@ private:
     void ExpectUsable() const {
         for (const QString& name : ControlPanelButtons() + QStringList{"Button8", "Button9"})
             QVERIFY2(Control<QPushButton>(name)->isEnabled(), qPrintable(name));
-        QCOMPARE(Label7()->text(), QString());
+        QCOMPARE(StatusLabel()->text(), QString());
         QCOMPARE(Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
     }
 
     TAppFixture& App() const { return m_fixture->App(); }
-    TForm1& Form() const { return m_fixture->Form(); }
+    TMainWindow& Form() const { return m_fixture->Form(); }
     template <class T> T* Control(const QString& name) const { return App().Control<T>(name); }
-    QLabel* Label7() const { return Control<QLabel>("Label7"); }
+    QLabel* StatusLabel() const { return Control<QLabel>("Label7"); }
     QString Local(const QString& relative) const { return m_fixture->LocalPath(relative); }
     QString Remote(const QString& path) const { return m_fixture->RemotePath(path); }
 

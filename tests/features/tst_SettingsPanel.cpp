@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(List("ListBox3")->count(), 0);
         QCOMPARE(m_app->Control<QProgressBar>("ProgressBar1")->value(), 0);
         QCOMPARE(m_app->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
-        QVERIFY(!m_app->Form().FTP().Connected());
+        QVERIFY(!m_app->Form().SettingsSession().Connected());
     }
 
     // An empty local folder ends the restore before any traffic (the session is not even
@@ -124,7 +124,7 @@ private slots:
         for (const QString& folder : emptied)
             QVERIFY(QDir(Local(folder)).removeRecursively() && QDir().mkpath(Local(folder)));
         ShowPanel();
-        m_app->Form().SetKeepAliveMode(TKeepAliveMode::kamFtp2Busy);
+        m_app->Form().SetKeepAliveMode(TKeepAliveMode::kamBrowsingBusy);
         m_app->dialogs.QueueAnswer(true);
         m_app->Control<QPushButton>("Button9")->click();
 
@@ -135,7 +135,7 @@ private slots:
         for (const QString& name : kControlPanel + QStringList{"Button8", "Button9"})
             QVERIFY2(m_app->Control<QPushButton>(name)->isEnabled(), qPrintable(name));
         QCOMPARE(m_app->Control<QLabel>("Label7")->text(), QString());
-        QCOMPARE(m_app->Form().KeepAliveMode(), TKeepAliveMode::kamFtp2Busy);
+        QCOMPARE(m_app->Form().KeepAliveMode(), TKeepAliveMode::kamBrowsingBusy);
     }
 
     // The bar takes the byte count itself, clamped to 0..100 from its low 32 bits; the end of
@@ -154,7 +154,7 @@ private slots:
         QFETCH(qint64, count);
         QFETCH(int, position);
         ShowPanel();
-        TFtpClient& ftp = m_app->Form().FTP();
+        TFtpClient& ftp = m_app->Form().SettingsSession();
         auto* bar = m_app->Control<QProgressBar>("ProgressBar1");
         ftp.OnWorkBegin(&ftp, wmRead, 0);
         QVERIFY(!m_app->Control<QPushButton>("Button8")->isEnabled());
@@ -181,7 +181,7 @@ private slots:
              {static_cast<QObject*>(list), static_cast<QObject*>(list->viewport()),
               static_cast<QObject*>(m_app->Control<QWidget>("Button9"))})
             watched->installEventFilter(&painted);
-        TFtpClient& ftp = m_app->Form().FTP();
+        TFtpClient& ftp = m_app->Form().SettingsSession();
         ftp.OnWork(&ftp, wmRead, 60);
         QVERIFY(painted.objects.contains(list) || painted.objects.contains(list->viewport()));
         QVERIFY(painted.objects.contains(m_app->Control<QWidget>("Button9")));
@@ -200,7 +200,7 @@ private slots:
 
 private:
     void ShowPanel() {
-        TForm1& form = m_app->Form();
+        TMainWindow& form = m_app->Form();
         form.SetControlPanelEnabled(true);
         form.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
         for (const char* name : {"Button8", "Button9"})

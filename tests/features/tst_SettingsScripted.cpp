@@ -145,9 +145,9 @@ private:
         m_server = std::make_unique<TScriptedFtpServer>(script);
         m_app = std::make_unique<TAppFixture>();
         m_app->WriteSettings("127.0.0.1\r\nroot\r\n\r\n21\r\n23\r\n80\r\n");
-        TForm1& form = m_app->Open();
-        PointAt(form.FTP(), *m_server);
-        form.FTP().OpenSession();
+        TMainWindow& form = m_app->Open();
+        PointAt(form.SettingsSession(), *m_server);
+        form.SettingsSession().OpenSession();
         form.SetControlPanelEnabled(true);
         form.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
         form.ShowPanel(m_app->Control<QWidget>("SettingsPanel"));

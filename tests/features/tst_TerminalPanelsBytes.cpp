@@ -273,7 +273,7 @@ void TestTerminalPanelsBytes::ipkFileChoice() {
     QCOMPARE(field->text(), QString());
     QCOMPARE(m_app->Control<QLabel>("Label14")->text(), QString());
     QVERIFY(!install->isEnabled());
-    QCOMPARE(m_app->Form().KeepAliveMode(), TKeepAliveMode::kamFtp4Busy);
+    QCOMPARE(m_app->Form().KeepAliveMode(), TKeepAliveMode::kamPackageBusy);
     m_app->dialogs.QueueFile({});
     m_app->Control<QPushButton>("Button20")->click();
     QVERIFY(!install->isEnabled());

@@ -5,7 +5,7 @@
 //   bench_media_transfer get|put HOST PORT USER PASSWORD NAME LOCAL_FOLDER
 // The remote file is /media/hdd/movie/NAME; the local one LOCAL_FOLDER/NAME.
 
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/MusicPlayer.h"
 #include "app/platform/ScriptedDialogs.h"
 #include "app/platform/ShellLauncher.h"
@@ -65,8 +65,8 @@ int main(int argc, char* argv[]) {
     TScriptedDialogs dialogs;
     TRecordingShellLauncher shell;
     TSilentMusic music;
-    TForm1 form({dialogs, shell, music, programFolder.path()}, InstallFeatures);
-    form.Button12Click();
+    TMainWindow form({dialogs, shell, music, programFolder.path()}, InstallFeatures);
+    form.OnConnectClicked();
     auto* panel = form.findChild<TMediaPanel*>();
     form.Control<QPushButton>("Button4")->click();
     panel->LocalFiles().SetFolder(args[7]);
@@ -78,9 +78,9 @@ int main(int argc, char* argv[]) {
     QElapsedTimer clock;
     clock.start();
     if (download)
-        panel->Button11Click();
+        panel->OnDownloadClicked();
     else
-        panel->Button10Click();
+        panel->OnUploadClicked();
     const double seconds = clock.nsecsElapsed() / 1e9;
     if (!dialogs.Records().isEmpty())
         return Fail(dialogs.Records().first().text);

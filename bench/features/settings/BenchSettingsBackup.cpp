@@ -11,7 +11,7 @@
 // LIST, RETR per file, SIZE per single file), the floor the handler can reach. Prints one
 // line per run: "ms=<milliseconds> files=<local files> progress_ms=<time in the handlers>".
 
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/MusicPlayer.h"
 #include "app/platform/ScriptedDialogs.h"
 #include "app/platform/ShellLauncher.h"
@@ -97,7 +97,7 @@ int RunForm(const TTarget& target, int runs, bool quiet) {
     TScriptedDialogs dialogs;
     TRecordingShellLauncher shell;
     TSilentMusic music;
-    TForm1 form({dialogs, shell, music, folder.path()}, InstallFeatures);
+    TMainWindow form({dialogs, shell, music, folder.path()}, InstallFeatures);
     form.show();
     QDir().mkpath(folder.path());
     // The fields as the settings file would fill them.
@@ -106,19 +106,19 @@ int RunForm(const TTarget& target, int runs, bool quiet) {
     for (int i = 0; i < fields.size(); ++i)
         form.findChild<QWidget*>(QStringLiteral("Edit%1").arg(i + 1))
             ->setProperty("text", fields[i]);
-    form.Button12Click();
-    if (!form.FTP().Connected()) {
+    form.OnConnectClicked();
+    if (!form.SettingsSession().Connected()) {
         std::fprintf(stderr, "connect failed\n");
         return 1;
     }
     form.Control<QPushButton>(QStringLiteral("Button3"))->click();
     qint64 progressNs = 0;
     if (quiet) {
-        form.FTP().OnWorkBegin = nullptr;
-        form.FTP().OnWork = nullptr;
-        form.FTP().OnWorkEnd = nullptr;
+        form.SettingsSession().OnWorkBegin = nullptr;
+        form.SettingsSession().OnWork = nullptr;
+        form.SettingsSession().OnWorkEnd = nullptr;
     } else {
-        TimeProgressHandlers(form.FTP(), progressNs);
+        TimeProgressHandlers(form.SettingsSession(), progressNs);
     }
     auto* backup = form.Control<QPushButton>(QStringLiteral("Button8"));
     for (int run = 0; run < runs; ++run) {

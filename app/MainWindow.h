@@ -32,22 +32,22 @@ class TFtpClient;
 
 // What the window works with besides Qt: the boxes, the shell, the music player, and the
 // program folder (normally the executable's; tests give a folder of their own).
-struct TFormEnvironment {
+struct TMainWindowEnvironment {
     TDialogs& dialogs;
     TShellLauncher& shell;
     TMusicPlayer& music;
     QString programFolder; // empty: the folder of the running program
 };
 
-class TForm1 : public QWidget {
+class TMainWindow : public QWidget {
     Q_OBJECT
 public:
     // Builds the feature panels into the window before its creation steps run.
-    using TFeatureInstaller = std::function<void(TForm1&)>;
+    using TFeatureInstaller = std::function<void(TMainWindow&)>;
 
-    explicit TForm1(const TFormEnvironment& environment,
-                    const TFeatureInstaller& installFeatures = {});
-    ~TForm1() override;
+    explicit TMainWindow(const TMainWindowEnvironment& environment,
+                         const TFeatureInstaller& installFeatures = {});
+    ~TMainWindow() override;
 
     // --- services for the feature units ---
 
@@ -67,12 +67,14 @@ public:
     const QString& SavedTelnetPort() const { return m_savedTelnetPort; }
     const QString& SavedWebControlPort() const { return m_savedWebControlPort; }
 
-    // The four FTP sessions: settings (FTP), listings and channel lists (FTP2), media
-    // transfers (FTP3), packages (FTP4). Open from a successful Connect until shutdown.
-    TFtpClient& FTP() const { return *m_ftp[0]; }
-    TFtpClient& FTP2() const { return *m_ftp[1]; }
-    TFtpClient& FTP3() const { return *m_ftp[2]; }
-    TFtpClient& FTP4() const { return *m_ftp[3]; }
+    // The four FTP sessions, each serving its own features so that a long transfer on one
+    // never holds up another: the settings backup and restore; browsing (the media panel's
+    // listings and deletes, the channel list upload); the media panel's file transfers; the
+    // package installer's uploads. Open from a successful Connect until shutdown.
+    TFtpClient& SettingsSession() const { return *m_ftp[0]; }
+    TFtpClient& BrowsingSession() const { return *m_ftp[1]; }
+    TFtpClient& MediaTransferSession() const { return *m_ftp[2]; }
+    TFtpClient& PackageSession() const { return *m_ftp[3]; }
 
     // Appends a line to the Information list.
     void Log(const QString& line);
@@ -111,8 +113,8 @@ public:
 
     // --- the window's own handlers (public so tests can drive them like the event loop) ---
 
-    void Button12Click(); // Connect
-    void TimerTimer();    // keep-alive tick
+    void OnConnectClicked(); // Connect
+    void OnKeepAliveTick();  // keep-alive tick
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -125,12 +127,12 @@ private:
     void BuildControlPanel();
     void BuildNetworkPanel();
     void ConnectShellHandlers();
-    void FormCreate();
+    void RunCreationSteps();
     void CreateLocalFolders() const;
     void ShowTitleTexts();
     void LimitFields();
     void LockUntilConnected();
-    void FormDestroy();
+    void RunDestructionSteps();
     bool ReportMissingSettingsFile() const;
     void LoadSettings();
     void WriteBackSettings();
@@ -162,29 +164,29 @@ private:
     QList<QWidget*> m_featurePanels;
     QHash<QString, std::pair<std::function<void()>, std::function<void()>>> m_panelHooks;
 
-    TPeriodicTimer* Timer = nullptr;
-    QLabel* Image1 = nullptr;
-    QWidget* Panel1 = nullptr;
-    QLabel* Label4 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QPushButton* Button15 = nullptr;
-    QPushButton* Button17 = nullptr;
-    QPushButton* Button19 = nullptr;
-    QPushButton* Button7 = nullptr;
-    QPushButton* Button6 = nullptr;
-    QPushButton* Button28 = nullptr;
-    QWidget* NetworkPanel = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QLineEdit* Edit4 = nullptr;
-    QLineEdit* Edit5 = nullptr;
-    QLineEdit* Edit6 = nullptr;
-    QPushButton* Button12 = nullptr;
-    QListWidget* ListBox1 = nullptr;
+    TPeriodicTimer* m_keepAliveTimer = nullptr;
+    QLabel* m_banner = nullptr;
+    QWidget* m_bannerStrip = nullptr;
+    QLabel* m_bannerTitle = nullptr;
+    QGroupBox* m_controlPanel = nullptr;
+    QPushButton* m_telnetButton = nullptr;
+    QPushButton* m_ftpClientButton = nullptr;
+    QPushButton* m_settingsButton = nullptr;
+    QPushButton* m_mediaButton = nullptr;
+    QPushButton* m_hddButton = nullptr;
+    QPushButton* m_webControlButton = nullptr;
+    QPushButton* m_channelButton = nullptr;
+    QPushButton* m_ipkButton = nullptr;
+    QPushButton* m_networkButton = nullptr;
+    QPushButton* m_aboutButton = nullptr;
+    QPushButton* m_webSiteButton = nullptr;
+    QWidget* m_networkPanel = nullptr;
+    QLineEdit* m_ipAddressEdit = nullptr;
+    QLineEdit* m_userNameEdit = nullptr;
+    QLineEdit* m_passwordEdit = nullptr;
+    QLineEdit* m_webControlPortEdit = nullptr;
+    QLineEdit* m_ftpPortEdit = nullptr;
+    QLineEdit* m_telnetPortEdit = nullptr;
+    QPushButton* m_connectButton = nullptr;
+    QListWidget* m_informationList = nullptr;
 };

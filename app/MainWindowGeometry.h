@@ -7,7 +7,7 @@
 #include <QRect>
 #include <QSize>
 
-namespace FormGeometry {
+namespace MainWindowGeometry {
 
 constexpr QSize kClientSize{794, 473};
 constexpr QPoint kPosition{100, 160};
@@ -33,4 +33,4 @@ constexpr int TerminalHeight(int rows) {
     return rows * 15 + 4 + 4;
 }
 
-} // namespace FormGeometry
+} // namespace MainWindowGeometry

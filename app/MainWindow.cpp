@@ -1,8 +1,8 @@
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 
 #include "app/Controls.h"
 #include "app/FieldCheck.h"
-#include "app/FormGeometry.h"
+#include "app/MainWindowGeometry.h"
 #include "app/platform/PeriodicTimer.h"
 #include "ftp/client/FtpClient.h"
 
@@ -15,7 +15,8 @@
 #include <QPushButton>
 #include <stdexcept>
 
-TForm1::TForm1(const TFormEnvironment& environment, const TFeatureInstaller& installFeatures)
+TMainWindow::TMainWindow(const TMainWindowEnvironment& environment,
+                         const TFeatureInstaller& installFeatures)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint)
@@ -29,30 +30,30 @@ TForm1::TForm1(const TFormEnvironment& environment, const TFeatureInstaller& ins
     if (installFeatures)
         installFeatures(*this);
     ConnectShellHandlers();
-    RunGuarded(m_dialogs, [this] { FormCreate(); });
+    RunGuarded(m_dialogs, [this] { RunCreationSteps(); });
 }
 
-TForm1::~TForm1() {
-    FormDestroy();
+TMainWindow::~TMainWindow() {
+    RunDestructionSteps();
 }
 
-QString TForm1::SettingsFilePath() const {
+QString TMainWindow::SettingsFilePath() const {
     return m_programFolder + QStringLiteral("VEXO.ini");
 }
 
-void TForm1::Log(const QString& line) {
-    ListBox1->addItem(line);
+void TMainWindow::Log(const QString& line) {
+    m_informationList->addItem(line);
 }
 
-bool TForm1::CheckConnectionFields() {
+bool TMainWindow::CheckConnectionFields() {
     const std::optional<QString> failure =
-        FieldCheck::CheckConnectionFields(Edit1->text(), Edit2->text());
+        FieldCheck::CheckConnectionFields(m_ipAddressEdit->text(), m_userNameEdit->text());
     if (failure)
         Log(*failure);
     return !failure;
 }
 
-void TForm1::ShowPanel(QWidget* panel) {
+void TMainWindow::ShowPanel(QWidget* panel) {
     for (QWidget* other : m_featurePanels) {
         if (other == panel)
             continue;
@@ -63,7 +64,7 @@ void TForm1::ShowPanel(QWidget* panel) {
     panel->setVisible(true);
 }
 
-QWidget* TForm1::VisiblePanel() const {
+QWidget* TMainWindow::VisiblePanel() const {
     for (QWidget* panel : m_featurePanels) {
         if (panel->isVisibleTo(this))
             return panel;
@@ -71,38 +72,39 @@ QWidget* TForm1::VisiblePanel() const {
     return nullptr;
 }
 
-void TForm1::SetControlPanelEnabled(bool enabled) {
+void TMainWindow::SetControlPanelEnabled(bool enabled) {
     for (QPushButton* button :
-         {Button1, Button2, Button3, Button4, Button5, Button7, Button15, Button17, Button19})
+         {m_telnetButton, m_ftpClientButton, m_settingsButton, m_mediaButton, m_hddButton,
+          m_networkButton, m_webControlButton, m_channelButton, m_ipkButton})
         button->setEnabled(enabled);
 }
 
-QGroupBox* TForm1::AddFeaturePanel(const QString& panelName, const QString& caption) {
+QGroupBox* TMainWindow::AddFeaturePanel(const QString& panelName, const QString& caption) {
     auto* panel = new QWidget(this);
     panel->setObjectName(panelName);
-    panel->setGeometry(FormGeometry::kFeaturePanel);
+    panel->setGeometry(MainWindowGeometry::kFeaturePanel);
     panel->setEnabled(false);
     panel->setVisible(false);
     auto* group = new QGroupBox(caption, panel);
     UseClassicGroupBox(group);
-    group->setGeometry(0, 0, FormGeometry::kFeaturePanel.width(),
-                       FormGeometry::kFeaturePanel.height());
+    group->setGeometry(0, 0, MainWindowGeometry::kFeaturePanel.width(),
+                       MainWindowGeometry::kFeaturePanel.height());
     m_featurePanels << panel;
     return group;
 }
 
-void TForm1::SetPanelHooks(const QString& panelName, std::function<void()> beforeShow,
-                           std::function<void()> afterShow) {
+void TMainWindow::SetPanelHooks(const QString& panelName, std::function<void()> beforeShow,
+                                std::function<void()> afterShow) {
     m_panelHooks.insert(panelName, {std::move(beforeShow), std::move(afterShow)});
 }
 
-void TForm1::OnClick(QAbstractButton* button, std::function<void()> handler) {
+void TMainWindow::OnClick(QAbstractButton* button, std::function<void()> handler) {
     connect(button, &QAbstractButton::clicked, this, Guarded(m_dialogs, std::move(handler)));
 }
 
 // Closing the main window ends the program: its own windows (the About window) close with it,
 // so none keeps the program running.
-void TForm1::closeEvent(QCloseEvent* event) {
+void TMainWindow::closeEvent(QCloseEvent* event) {
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow())
             child->close();
@@ -110,16 +112,17 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void TForm1::ProcessMessages() {
+void TMainWindow::ProcessMessages() {
     QCoreApplication::processEvents();
 }
 
-void TForm1::ThrowMissingControl(const QString& name) {
+void TMainWindow::ThrowMissingControl(const QString& name) {
     throw std::logic_error("The main window has no control named " + name.toStdString());
 }
 
-void TForm1::ConnectShellHandlers() {
-    OnClick(Button12, [this] { Button12Click(); });
-    connect(Timer, &TPeriodicTimer::Tick, this, Guarded(m_dialogs, [this] { TimerTimer(); }));
+void TMainWindow::ConnectShellHandlers() {
+    OnClick(m_connectButton, [this] { OnConnectClicked(); });
+    connect(m_keepAliveTimer, &TPeriodicTimer::Tick, this,
+            Guarded(m_dialogs, [this] { OnKeepAliveTick(); }));
     ConnectShowButtons();
 }

@@ -1,7 +1,7 @@
 // Program entry: the application, its title, the main window with its feature panels, and
 // the event loop until the main window closes.
 
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/MusicPlayer.h"
 #include "app/platform/QtDialogs.h"
 #include "app/platform/ShellLauncher.h"
@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     TQtDialogs dialogs;
     TQtShellLauncher shell;
     TSystemMusicPlayer music;
-    TForm1 form({dialogs, shell, music, {}}, InstallFeatures);
+    TMainWindow form({dialogs, shell, music, {}}, InstallFeatures);
     form.show();
     return application.exec();
 }

@@ -1,11 +1,11 @@
 // The main window's destruction steps: terminals and FTP sessions closed, the music stopped,
 // and the settings written back from the fields as they stand.
 
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/MusicPlayer.h"
 #include "app/TerminalFactory.h"
 
-void TForm1::FormDestroy() {
+void TMainWindow::RunDestructionSteps() {
     if (m_destroyed)
         return;
     m_destroyed = true;

@@ -1,7 +1,7 @@
 // The six connection settings between runs: loaded into the Network panel's fields at start,
 // written back from them at shutdown. Lines after the sixth are kept as they were.
 
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/SettingsFile.h"
 
 #include <QLineEdit>
@@ -20,14 +20,14 @@ struct TLineField {
 // The program never creates the settings file: when it is not there, the user is told where
 // it belongs, at start and again at shutdown. Something other than a regular file at its
 // place (a named pipe would block the start for good) is treated as no file.
-bool TForm1::ReportMissingSettingsFile() const {
+bool TMainWindow::ReportMissingSettingsFile() const {
     if (SettingsFile::IsSettingsFile(SettingsFilePath()))
         return false;
     m_dialogs.ShowInformation(QStringLiteral("Error VEXO.ini file missing in ") + m_programFolder);
     return true;
 }
 
-void TForm1::LoadSettings() {
+void TMainWindow::LoadSettings() {
     if (ReportMissingSettingsFile())
         return;
     const QString path = SettingsFilePath();
@@ -37,9 +37,12 @@ void TForm1::LoadSettings() {
     m_settingsLines = contents->lines;
     m_settingsEncoding = contents->encoding;
     const TLineField fields[] = {
-        {SettingsFile::slIpAddress, Edit1}, {SettingsFile::slUserName, Edit2},
-        {SettingsFile::slPassword, Edit3},  {SettingsFile::slWebControlPort, Edit4},
-        {SettingsFile::slFtpPort, Edit5},   {SettingsFile::slTelnetPort, Edit6},
+        {SettingsFile::slIpAddress, m_ipAddressEdit},
+        {SettingsFile::slUserName, m_userNameEdit},
+        {SettingsFile::slPassword, m_passwordEdit},
+        {SettingsFile::slWebControlPort, m_webControlPortEdit},
+        {SettingsFile::slFtpPort, m_ftpPortEdit},
+        {SettingsFile::slTelnetPort, m_telnetPortEdit},
     };
     for (const TLineField& entry : fields) {
         if (entry.line <= m_settingsLines->size())
@@ -51,17 +54,17 @@ void TForm1::LoadSettings() {
         m_settingsLines->append(QString());
 }
 
-void TForm1::WriteBackSettings() {
+void TMainWindow::WriteBackSettings() {
     if (ReportMissingSettingsFile() || !m_settingsLines)
         return;
     const QString path = SettingsFilePath();
     QStringList& lines = *m_settingsLines;
-    lines[SettingsFile::slIpAddress - 1] = Edit1->text();
-    lines[SettingsFile::slUserName - 1] = Edit2->text();
-    lines[SettingsFile::slPassword - 1] = Edit3->text();
-    lines[SettingsFile::slFtpPort - 1] = Edit5->text();
-    lines[SettingsFile::slTelnetPort - 1] = Edit6->text();
-    lines[SettingsFile::slWebControlPort - 1] = Edit4->text();
+    lines[SettingsFile::slIpAddress - 1] = m_ipAddressEdit->text();
+    lines[SettingsFile::slUserName - 1] = m_userNameEdit->text();
+    lines[SettingsFile::slPassword - 1] = m_passwordEdit->text();
+    lines[SettingsFile::slFtpPort - 1] = m_ftpPortEdit->text();
+    lines[SettingsFile::slTelnetPort - 1] = m_telnetPortEdit->text();
+    lines[SettingsFile::slWebControlPort - 1] = m_webControlPortEdit->text();
     const bool written = SettingsFile::Write(path, lines, m_settingsEncoding);
     m_settingsLines.reset();
     if (!written)

@@ -1,7 +1,7 @@
 // Connect: the four FTP sessions opened to the receiver, the Control Panel unlocked and the
 // settings frozen; the keep-alive NOOPs that keep the sessions open.
 
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "ftp/client/FtpClient.h"
 #include "net/NetExceptions.h"
 
@@ -37,8 +37,9 @@ QString LoginText(const TFtpClient& ftp) {
 
 } // namespace
 
-void TForm1::CreateFtpSessions() {
-    // FTP and FTP2 keep the client's ASCII type, FTP3 and FTP4 move files as images.
+void TMainWindow::CreateFtpSessions() {
+    // The settings and browsing sessions keep the client's ASCII type; the media transfer and
+    // package sessions move files as images.
     const TFtpTransferType types[] = {ftASCII, ftASCII, ftBinary, ftBinary};
     for (std::size_t i = 0; i < m_ftp.size(); ++i) {
         m_ftp[i] = std::make_unique<TFtpClient>();
@@ -52,57 +53,59 @@ void TForm1::CreateFtpSessions() {
     }
 }
 
-void TForm1::OpenFtpSession(TFtpClient& ftp) {
-    ftp.Host = Edit1->text();
-    ftp.Username = Edit2->text();
-    ftp.Password = Edit3->text();
+void TMainWindow::OpenFtpSession(TFtpClient& ftp) {
+    ftp.Host = m_ipAddressEdit->text();
+    ftp.Username = m_userNameEdit->text();
+    ftp.Password = m_passwordEdit->text();
     ftp.Passive = true;
     ftp.Port = PortNumber(m_savedFtpPort);
     ftp.OpenSession();
     ftp.ChangeDirectory(QStringLiteral("/"));
 }
 
-void TForm1::Button12Click() {
+void TMainWindow::OnConnectClicked() {
     if (!CheckConnectionFields())
         return;
-    ListBox1->clear();
-    m_savedFtpPort = Edit5->text();
-    m_savedTelnetPort = Edit6->text();
-    m_savedWebControlPort = Edit4->text();
+    m_informationList->clear();
+    m_savedFtpPort = m_ftpPortEdit->text();
+    m_savedTelnetPort = m_telnetPortEdit->text();
+    m_savedWebControlPort = m_webControlPortEdit->text();
 
     QString loginText;
     try {
-        OpenFtpSession(FTP());
-        loginText = LoginText(FTP());
+        OpenFtpSession(SettingsSession());
+        loginText = LoginText(SettingsSession());
     } catch (...) { // whatever failed, the user learns only that the receiver was not reached
-        ListBox1->clear();
+        m_informationList->clear();
         Log(QStringLiteral("Unable to connect to IP"));
         return;
     }
     if (loginText.isEmpty() || loginText.front() != u'2')
         return;
-    ListBox1->clear();
+    m_informationList->clear();
     Log(loginText);
 
     // Not guarded: a failure here is the top-level error report, Connect stays enabled.
-    for (TFtpClient* ftp : {&FTP2(), &FTP3(), &FTP4()})
+    for (TFtpClient* ftp : {&BrowsingSession(), &MediaTransferSession(), &PackageSession()})
         OpenFtpSession(*ftp);
 
     SetControlPanelEnabled(true);
-    Button12->setEnabled(false);
-    for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
+    m_connectButton->setEnabled(false);
+    for (QLineEdit* field : {m_ipAddressEdit, m_userNameEdit, m_passwordEdit, m_webControlPortEdit,
+                             m_ftpPortEdit, m_telnetPortEdit})
         field->setEnabled(false);
     SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
 }
 
-// One NOOP on each session the mode leaves idle, in the order FTP, FTP2, FTP3, FTP4. A
+// One NOOP on each session the mode leaves idle, in the order settings, browsing, media
+// transfers, packages. A
 // failure ends the tick; the next one tries again.
-void TForm1::TimerTimer() {
+void TMainWindow::OnKeepAliveTick() {
     for (const int session : KeepAliveSessions(m_keepAliveMode))
         m_ftp[static_cast<std::size_t>(session)]->SendNoop();
 }
 
-void TForm1::CloseFtpSessions() {
+void TMainWindow::CloseFtpSessions() {
     for (std::unique_ptr<TFtpClient>& ftp : m_ftp) {
         RunGuarded(m_dialogs, [&ftp] {
             if (ftp)

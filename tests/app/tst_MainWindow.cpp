@@ -92,7 +92,7 @@ private:
 Q_DECLARE_METATYPE(TKeepAliveMode)
 Q_DECLARE_METATYPE(TFtpTransferType)
 
-class TestForm1 : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
     void init() { m_app = std::make_unique<TAppFixture>(); }
@@ -104,7 +104,7 @@ private slots:
         QVERIFY(kept.open(QIODevice::WriteOnly));
         kept.close();
         m_app->WriteSettings(kEightLines);
-        TForm1& form = m_app->Open();
+        TMainWindow& form = m_app->Open();
 
         QCOMPARE(form.windowTitle(),
                  ReadableText(stProductTitle) + " - " + ReadableText(stVersionText));
@@ -163,16 +163,17 @@ private slots:
     void sessionSettings_data() {
         QTest::addColumn<int>("session");
         QTest::addColumn<TFtpTransferType>("type");
-        QTest::newRow("FTP: ASCII") << 0 << ftASCII;
-        QTest::newRow("FTP2: ASCII") << 1 << ftASCII;
-        QTest::newRow("FTP3: image") << 2 << ftBinary;
-        QTest::newRow("FTP4: image") << 3 << ftBinary;
+        QTest::newRow("settings: ASCII") << 0 << ftASCII;
+        QTest::newRow("browsing: ASCII") << 1 << ftASCII;
+        QTest::newRow("media transfers: image") << 2 << ftBinary;
+        QTest::newRow("packages: image") << 3 << ftBinary;
     }
     void sessionSettings() {
         QFETCH(int, session);
         QFETCH(TFtpTransferType, type);
-        TForm1& form = m_app->Open();
-        const TFtpClient* sessions[] = {&form.FTP(), &form.FTP2(), &form.FTP3(), &form.FTP4()};
+        TMainWindow& form = m_app->Open();
+        const TFtpClient* sessions[] = {&form.SettingsSession(), &form.BrowsingSession(),
+                                        &form.MediaTransferSession(), &form.PackageSession()};
         const TFtpClient& ftp = *sessions[session];
         QCOMPARE(ftp.TransferType(), type);
         // Nothing waits on the receiver without limit: 10 s for a connect, 60 s without a
@@ -292,7 +293,7 @@ private slots:
 
     // The settings file the build puts beside the program opens on the form's own defaults.
     void defaultSettingsFile() {
-        QFile defaults(qEnvironmentVariable("VEXO_SOURCE_DIR") + "/app/VEXO.ini.default");
+        QFile defaults(qEnvironmentVariable("VEXO_SOURCE_DIR") + "/program/VEXO.ini.default");
         QVERIFY(defaults.open(QIODevice::ReadOnly));
         m_app->WriteSettings(defaults.readAll());
         m_app->Open();
@@ -320,7 +321,7 @@ private slots:
         TTickingDialogs dialogs;
         m_app->dialogsUsed = &dialogs;
         m_app->WriteSettings(kEightLines);
-        TForm1& form = m_app->Open();
+        TMainWindow& form = m_app->Open();
         form.SetKeepAliveMode(TKeepAliveMode::kamAllIdle); // as after Connect
         dialogs.timer = form.findChild<TPeriodicTimer*>("Timer");
         QVERIFY(QFile::remove(m_app->SettingsPath()));
@@ -386,7 +387,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, after);
         m_app->WriteSettings("\r\nroot\r\n\r\n21\r\n23\r\n80\r\n");
-        TForm1& form = m_app->Open();
+        TMainWindow& form = m_app->Open();
         form.ShowPanel(m_app->Control<QWidget>(field == "Edit7" ? "IPK_Panel" : "NetworkPanel"));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -418,7 +419,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, panel);
         m_app->WriteSettings("\r\nroot\r\n\r\n21\r\n23\r\n80\r\n");
-        TForm1& form = m_app->Open();
+        TMainWindow& form = m_app->Open();
         form.ShowPanel(m_app->Control<QWidget>(panel));
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -448,7 +449,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, after);
         m_app->WriteSettings("\r\nroot\r\n\r\n\r\n23\r\n80\r\n");
-        TForm1& form = m_app->Open();
+        TMainWindow& form = m_app->Open();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QGuiApplication::clipboard()->setText("a1.b2");
@@ -494,7 +495,7 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, message);
         m_app->WriteSettings("\r\nroot\r\n\r\n\r\n23\r\n80\r\n"); // FTP port empty
-        TForm1& form = m_app->Open();
+        TMainWindow& form = m_app->Open();
         form.Log("earlier line");
         m_app->Control<QLineEdit>("Edit1")->setText(ip);
         m_app->Control<QLineEdit>("Edit2")->setText(user);
@@ -530,7 +531,7 @@ private slots:
         QTest::newRow("Channel List") << "Button17"
                                       << "ChannelPanel" << false << kamAllIdle << false;
         QTest::newRow("IPK Installer") << "Button19"
-                                       << "IPK_Panel" << true << kamFtp4Busy << true;
+                                       << "IPK_Panel" << true << kamPackageBusy << true;
     }
     void panelSwitcher() {
         QFETCH(QString, button);
@@ -538,10 +539,10 @@ private slots:
         QFETCH(TKeepAliveMode, mode);
         QFETCH(bool, modeFirst);
         m_app->WriteSettings("10.0.0.1\r\nroot\r\n\r\n21\r\n23\r\n80\r\n");
-        TForm1& form = m_app->Open();
+        TMainWindow& form = m_app->Open();
         form.SetControlPanelEnabled(true); // as after Connect
         form.ShowPanel(m_app->Control<QWidget>("MediaPanel"));
-        form.SetKeepAliveMode(TKeepAliveMode::kamFtp3Busy);
+        form.SetKeepAliveMode(TKeepAliveMode::kamMediaTransferBusy);
         // The panel's own step after showing sees the panel shown, and the new mode where
         // the mode is set before the panel changes.
         QWidget* visibleAfter = nullptr;
@@ -576,11 +577,11 @@ private slots:
         QFETCH(bool, checked);
         QFETCH(TKeepAliveMode, mode);
         m_app->WriteSettings("\r\nroot\r\n\r\n21\r\n23\r\n80\r\n");
-        TForm1& form = m_app->Open();
+        TMainWindow& form = m_app->Open();
         form.SetControlPanelEnabled(true);
         QWidget* media = m_app->Control<QWidget>("MediaPanel");
         form.ShowPanel(media);
-        form.SetKeepAliveMode(TKeepAliveMode::kamFtp3Busy);
+        form.SetKeepAliveMode(TKeepAliveMode::kamMediaTransferBusy);
         // The panel's step before the check runs even when the check fails (the settings
         // panel refreshes its lists); its step after showing does not.
         int before = 0;
@@ -594,7 +595,7 @@ private slots:
         if (checked) {
             QCOMPARE(log, QStringList{"IP Address field is empty"});
             QCOMPARE(form.VisiblePanel(), media);
-            QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamFtp3Busy);
+            QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamMediaTransferBusy);
         } else {
             QVERIFY(log.isEmpty());
             QCOMPARE(form.VisiblePanel(), m_app->Control<QWidget>(panel));
@@ -604,7 +605,7 @@ private slots:
 
     void keepAliveTickBeforeConnectSendsNothing() {
         m_app->WriteSettings("10.0.0.1\r\nroot\r\n\r\n21\r\n23\r\n80\r\n");
-        TForm1& form = m_app->Open();
+        TMainWindow& form = m_app->Open();
         form.findChild<TPeriodicTimer*>("Timer")->Fire();
         QVERIFY(m_app->dialogs.Records().isEmpty()); // no session was asked for anything
     }
@@ -613,5 +614,5 @@ private:
     std::unique_ptr<TAppFixture> m_app;
 };
 
-QTEST_MAIN(TestForm1)
-#include "tst_Form1.moc"
+QTEST_MAIN(TestMainWindow)
+#include "tst_MainWindow.moc"

@@ -1,11 +1,11 @@
 // The panel switcher's show-buttons: which panel each shows, whether the connection-field
 // check guards it, and the keep-alive mode it leaves behind.
 
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 
 #include <QPushButton>
 
-struct TForm1::TShowButton {
+struct TMainWindow::TShowButton {
     const char* button;
     const char* panel;
     bool checkFields;
@@ -20,7 +20,7 @@ using enum TKeepAliveMode;
 
 } // namespace
 
-void TForm1::ConnectShowButtons() {
+void TMainWindow::ConnectShowButtons() {
     static const TShowButton kTable[] = {
         {"Button7", "NetworkPanel", false, kamAllIdle, false, false},
         {"Button1", "TelnetPanel", true, kamAllIdle, true, true},
@@ -28,7 +28,7 @@ void TForm1::ConnectShowButtons() {
         {"Button4", "MediaPanel", true, kamAllIdle, false, false},
         {"Button5", "HDD_Manager_Panel", true, kamAllIdle, true, false},
         {"Button17", "ChannelPanel", false, kamAllIdle, false, false},
-        {"Button19", "IPK_Panel", true, kamFtp4Busy, true, true},
+        {"Button19", "IPK_Panel", true, kamPackageBusy, true, true},
     };
     for (const TShowButton& row : kTable)
         OnClick(Control<QPushButton>(QString::fromLatin1(row.button)),
@@ -38,7 +38,7 @@ void TForm1::ConnectShowButtons() {
 // In this order: the panel's own step before the check (the settings panel refreshes its
 // lists even when the check fails), the check, the mode when it is set first, the switch,
 // the panel's own step after showing, the mode when it is set last.
-void TForm1::ShowButtonClick(const TShowButton& row) {
+void TMainWindow::ShowButtonClick(const TShowButton& row) {
     const QString panelName = QString::fromLatin1(row.panel);
     const auto hooks = m_panelHooks.value(panelName);
     if (hooks.first)

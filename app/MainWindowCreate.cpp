@@ -1,8 +1,8 @@
 // The main window's creation steps, run once when all its controls are in place.
 
 #include "app/Branding.h"
-#include "app/Form1.h"
 #include "app/KeyFilter.h"
+#include "app/MainWindow.h"
 #include "app/platform/PeriodicTimer.h"
 
 #include <QCoreApplication>
@@ -33,21 +33,21 @@ void SetTextColor(QLabel* label, const QColor& color) {
 
 // In this order: program folder, local folders, caption and banner texts, the Network panel
 // shown, field limits, controls locked until Connect, the keep-alive timer, the settings.
-void TForm1::FormCreate() {
+void TMainWindow::RunCreationSteps() {
     // Qt paints every widget double-buffered already; nothing to switch on.
     m_programFolder = WithTrailingSeparator(m_programFolderOverride.isEmpty()
                                                 ? QCoreApplication::applicationDirPath()
                                                 : m_programFolderOverride);
     CreateLocalFolders();
     ShowTitleTexts();
-    ShowPanel(NetworkPanel);
+    ShowPanel(m_networkPanel);
     LimitFields();
     LockUntilConnected();
-    Timer->Start();
+    m_keepAliveTimer->Start();
     LoadSettings();
 }
 
-void TForm1::CreateLocalFolders() const {
+void TMainWindow::CreateLocalFolders() const {
     for (const char* name : {"enigma2", "tuxbox", "cfg"}) {
         const QString folder = m_programFolder + QString::fromLatin1(name);
         if (!QFileInfo(folder).isDir())
@@ -55,11 +55,11 @@ void TForm1::CreateLocalFolders() const {
     }
 }
 
-void TForm1::ShowTitleTexts() {
+void TMainWindow::ShowTitleTexts() {
     m_productTitle = Branding::ProductTitle();
     m_versionText = Branding::VersionText();
-    Label4->setText(m_productTitle);
-    SetTextColor(Label4, Qt::white);
+    m_bannerTitle->setText(m_productTitle);
+    SetTextColor(m_bannerTitle, Qt::white);
     for (const char* name : {"Label16", "Label12", "Label14", "Label8", "Label7"})
         SetTextColor(Control<QLabel>(QString::fromLatin1(name)), kNavy);
     for (const char* name : {"Label14", "Label7", "Label8", "Label12"})
@@ -67,19 +67,20 @@ void TForm1::ShowTitleTexts() {
     setWindowTitle(m_productTitle + QStringLiteral(" - ") + m_versionText);
 }
 
-void TForm1::LimitFields() {
-    InstallKeyFilter(Edit1, TKeyFilterKind::kfIpAddress, 15);
-    InstallKeyFilter(Edit2, TKeyFilterKind::kfAnything, 4);
-    for (QLineEdit* port : {Edit4, Edit5, Edit6})
+void TMainWindow::LimitFields() {
+    InstallKeyFilter(m_ipAddressEdit, TKeyFilterKind::kfIpAddress, 15);
+    InstallKeyFilter(m_userNameEdit, TKeyFilterKind::kfAnything, 4);
+    for (QLineEdit* port : {m_webControlPortEdit, m_ftpPortEdit, m_telnetPortEdit})
         InstallKeyFilter(port, TKeyFilterKind::kfPort, 4);
 }
 
 // Before the first Connect only "ABOUT", the web-site button, Connect and the fields work.
-void TForm1::LockUntilConnected() {
+void TMainWindow::LockUntilConnected() {
     SetControlPanelEnabled(false);
     Control<QPushButton>(QStringLiteral("Button18"))->setEnabled(false);
     Control<QPushButton>(QStringLiteral("Button16"))->setEnabled(false);
     m_keepAliveMode = TKeepAliveMode::kamOff;
-    for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
+    for (QLineEdit* field : {m_ipAddressEdit, m_userNameEdit, m_passwordEdit, m_webControlPortEdit,
+                             m_ftpPortEdit, m_telnetPortEdit})
         field->setEnabled(true);
 }
