@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 // The window, its settings file written for the receiver at 127.0.0.1 and Connect pressed.
 inline std::unique_ptr<TAppFixture> ConnectedApp(const QString& password, quint16 ftpPort,
@@ -68,6 +71,16 @@ inline bool ControlPanelEnabled(const TAppFixture& app) {
 
 // A loopback address of this run's own (127.23.x.y), where a peer can take port 23 without
 // meeting a demo receiver or another test.
+// Listening on port 23 takes root on Unix; Windows lets any user (under Wine the Linux rule
+// holds, so the Windows tests run as root in CI as the Linux ones do).
+inline bool MayListenOnPort23() {
+#ifdef _WIN32
+    return true;
+#else
+    return geteuid() == 0;
+#endif
+}
+
 inline QString OwnLoopbackAddress() {
     const quint32 pid = quint32(QCoreApplication::applicationPid());
     return QStringLiteral("127.23.%1.%2").arg((pid >> 8) % 256).arg(pid % 254 + 1);

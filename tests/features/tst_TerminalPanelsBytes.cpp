@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <unistd.h>
 
 using TKind = TScriptedDialogs::TKind;
 
@@ -376,7 +375,7 @@ void TestTerminalPanelsBytes::hddChoice() {
 // unmount at once, then the forced format, the mount and the folder, 5 seconds apart; the
 // format and the mount each wait for their exit status. Typed characters are swallowed.
 void TestTerminalPanelsBytes::hddSequence() {
-    if (geteuid() != 0)
+    if (!MayListenOnPort23())
         QSKIP("port 23 needs root");
     const QString address = OwnLoopbackAddress();
     TLoopbackPeer peer{QHostAddress(address), 23};

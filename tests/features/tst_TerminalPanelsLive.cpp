@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 using TKind = TScriptedDialogs::TKind;
 
@@ -207,7 +206,7 @@ void TestTerminalPanelsLive::ipkInstall() {
 // FORMAT after Yes types the whole sequence on port 23 and reports the format and the mount;
 // the fake disk holds a file system, so an unforced mkfs.ext4 would have asked.
 void TestTerminalPanelsLive::hddFormat() {
-    if (geteuid() != 0)
+    if (!MayListenOnPort23())
         QSKIP("port 23 needs root");
     const QString address = OwnLoopbackAddress();
     TPeerOptions options{"root", kPassword, m_ftp->Root()};
