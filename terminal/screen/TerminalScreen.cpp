@@ -7,9 +7,58 @@
 
 namespace {
 
-// The background bits of an attribute replaced by a colour index.
-uint8_t WithBackground(uint8_t attr, uint8_t colour) {
-    return static_cast<uint8_t>((attr & 0x8F) | ((colour & 7) << 4));
+// The background bits of the first `cols` attributes replaced by a colour index, eight
+// attributes to a machine word (a line enters the history at every scroll).
+void PaintBackground(TLine& line, int cols, uint8_t colour) {
+    constexpr uint64_t everyByte = 0x0101010101010101u;
+    const auto background = static_cast<uint8_t>((colour & 7) << 4);
+    const uint64_t backgroundWord = background * everyByte;
+    uint8_t* att = line.Att.data();
+    int c = 0;
+    for (; c + 8 <= cols; c += 8) {
+        uint64_t word;
+        std::memcpy(&word, att + c, sizeof word);
+        word = (word & (0x8F * everyByte)) | backgroundWord;
+        std::memcpy(att + c, &word, sizeof word);
+    }
+    for (; c < cols; ++c)
+        att[c] = static_cast<uint8_t>((att[c] & 0x8F) | background);
+}
+
+// Cell copies and fills of any length without a library call for the short ones: the text
+// between two escape sequences is mostly a word or two, where the call costs more than the
+// copy. Two overlapping moves of the widest fitting word cover every length up to 16.
+template <typename Word> void MoveOverlapping(uint8_t* dst, const uint8_t* src, size_t n) {
+    Word head;
+    Word tail;
+    std::memcpy(&head, src, sizeof head);
+    std::memcpy(&tail, src + n - sizeof tail, sizeof tail);
+    std::memcpy(dst, &head, sizeof head);
+    std::memcpy(dst + n - sizeof tail, &tail, sizeof tail);
+}
+
+void CopyCells(uint8_t* dst, const uint8_t* src, size_t n) {
+    if (n > 16) {
+        std::memcpy(dst, src, n);
+    } else if (n >= 8) {
+        MoveOverlapping<uint64_t>(dst, src, n);
+    } else if (n >= 4) {
+        MoveOverlapping<uint32_t>(dst, src, n);
+    } else if (n > 0) {
+        dst[0] = src[0];
+        dst[n / 2] = src[n / 2];
+        dst[n - 1] = src[n - 1];
+    }
+}
+
+void FillCells(uint8_t* dst, uint8_t value, size_t n) {
+    if (n > 16) {
+        std::memset(dst, value, n);
+        return;
+    }
+    uint8_t pattern[16];
+    std::memset(pattern, value, sizeof pattern);
+    CopyCells(dst, pattern, n);
 }
 
 } // namespace
@@ -99,11 +148,8 @@ void TScreen::ScrollUp() {
         // came round from the oldest end is recycled as the spare.
         m_store.AgeHistory(1);
         m_store.Swap(-1, top);
-        if (Options & vtoBackColor) {
-            TLine& entered = LineAt(-1);
-            for (int c = 0; c < m_cols; ++c)
-                entered.Att[size_t(c)] = WithBackground(entered.Att[size_t(c)], BackColor);
-        }
+        if (Options & vtoBackColor)
+            PaintBackground(LineAt(-1), m_cols, BackColor);
     }
     m_store.RotateScreen(top, top + 1, bottom + 1);
     LineAt(bottom).Clear(TLine::DefaultAttr);
@@ -134,10 +180,8 @@ void TScreen::CopyScreenToHistory() {
         dst.Clear(TLine::DefaultAttr);
         std::copy_n(src.Txt.begin(), m_cols, dst.Txt.begin());
         std::copy_n(src.Att.begin(), m_cols, dst.Att.begin());
-        if (Options & vtoBackColor) {
-            for (int c = 0; c < m_cols; ++c)
-                dst.Att[size_t(c)] = WithBackground(dst.Att[size_t(c)], BackColor);
-        }
+        if (Options & vtoBackColor)
+            PaintBackground(dst, m_cols, BackColor);
     }
     m_backEnd = newEnd;
 }
@@ -200,7 +244,7 @@ void TScreen::WriteLiteralChar(uint8_t ch) {
     WrapIfNeeded();
     if (m_forceHighBit)
         ch |= 0x80;
-    TLine& line = GetLine(m_row);
+    TLine& line = CursorLine();
     line.Txt[size_t(m_col)] = ch;
     line.Att[size_t(m_col)] = m_attribute;
     MarkCells(m_row, m_col, m_col);
@@ -212,7 +256,7 @@ void TScreen::WriteRun(const uint8_t* data, size_t len) {
     // A run of printable bytes: copied into the line in blocks between wrap points.
     while (len > 0) {
         WrapIfNeeded();
-        TLine& line = GetLine(m_row);
+        TLine& line = CursorLine();
         const int limit = AutoWrap ? m_cols : MaxCol;
         const size_t n = std::min(len, size_t(std::max(limit - m_col, 0)));
         uint8_t* txt = line.Txt.data() + m_col;
@@ -220,9 +264,9 @@ void TScreen::WriteRun(const uint8_t* data, size_t len) {
             for (size_t i = 0; i < n; ++i)
                 txt[i] = data[i] | 0x80;
         } else {
-            std::memcpy(txt, data, n);
+            CopyCells(txt, data, n);
         }
-        std::memset(line.Att.data() + m_col, m_attribute, n);
+        FillCells(line.Att.data() + m_col, m_attribute, n);
         if (n > 0)
             MarkCells(m_row, m_col, m_col + int(n) - 1);
         m_col += int(n);
@@ -232,22 +276,6 @@ void TScreen::WriteRun(const uint8_t* data, size_t len) {
             // The last cell takes every further character; only the final one remains.
             WriteLiteralChar(data[len - 1]);
             len = 0;
-        }
-    }
-}
-
-void TScreen::Write(const char* data, size_t len) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(data);
-    size_t i = 0;
-    while (i < len) {
-        if (!m_escaping && m_literalCount == 0 && !Translate && bytes[i] >= 32) {
-            size_t j = i + 1;
-            while (j < len && bytes[j] >= 32)
-                ++j;
-            WriteRun(bytes + i, j - i);
-            i = j;
-        } else {
-            WriteChar(bytes[i++]);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "terminal/screen/TerminalLine.h"
 #include "terminal/screen/TerminalLineStore.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -138,6 +139,9 @@ public:
 private:
     // Line store and scrolling (TerminalScreen.cpp).
     TLine& LineAt(int row) { return m_store.At(row); }
+    // The cursor's line: the row is never negative, but a shrunken screen can leave it at or
+    // beyond Rows, which addresses the bottom row as GetLine does.
+    TLine& CursorLine() { return m_store.At(m_row < m_rows ? m_row : m_rows - 1); }
     void ResizeStore(int rows, int backRows);
     void ScrollUp();
     void ScrollDown();
@@ -157,7 +161,12 @@ private:
 
     // Byte dispatch and escape collection (TerminalScreenEscape.cpp).
     void ControlChar(uint8_t ch);
+    void BeginEscape() {
+        m_escapeLen = 0;
+        m_escaping = true;
+    }
     void CollectEscape(uint8_t ch);
+    const uint8_t* CollectParameters(const uint8_t* at, const uint8_t* end);
     void ProcessEscape(uint8_t final);
     void ProcessDesignator(uint8_t final);
     void SaveCursor();
@@ -165,6 +174,9 @@ private:
 
     // Control sequences, one handler per final character (TerminalScreenCsi.cpp).
     void ProcessCsi(uint8_t final);
+    static constexpr int CsiTableSize = 128;
+    using CsiTable = std::array<void (TScreen::*)(), CsiTableSize>;
+    static const CsiTable& CsiHandlers();
     void CsiInsertChars();   // ICH  CSI n @
     void CsiCursorUp();      // CUU  CSI n A
     void CsiCursorDown();    // CUD  CSI n B

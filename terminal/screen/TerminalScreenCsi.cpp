@@ -17,9 +17,10 @@ struct CsiEntry {
 
 } // namespace
 
-void TScreen::ProcessCsi(uint8_t final) {
-    // Finals not listed (T, n, >, g and all others) leave the screen as it is.
-    static const CsiEntry table[] = {
+// The handlers by final character, looked up in one step; finals not listed (T, n, >, g and
+// all others) leave the screen as it is.
+const TScreen::CsiTable& TScreen::CsiHandlers() {
+    static constexpr CsiEntry entries[] = {
         {'@', &TScreen::CsiInsertChars},      {'A', &TScreen::CsiCursorUp},
         {'B', &TScreen::CsiCursorDown},       {'C', &TScreen::CsiCursorForward},
         {'D', &TScreen::CsiCursorBack},       {'H', &TScreen::CsiCursorPos},
@@ -31,11 +32,19 @@ void TScreen::ProcessCsi(uint8_t final) {
         {'m', &TScreen::CsiGraphicRendition}, {'r', &TScreen::CsiScrollRegion},
         {'s', &TScreen::CsiSaveCursor},       {'u', &TScreen::CsiRestoreCursor},
     };
-    for (const CsiEntry& entry : table) {
-        if (uint8_t(entry.final) == final) {
-            (this->*entry.handler)();
-            return;
-        }
+    static constexpr CsiTable table = [] {
+        CsiTable t{};
+        for (const CsiEntry& entry : entries)
+            t[uint8_t(entry.final)] = entry.handler;
+        return t;
+    }();
+    return table;
+}
+
+void TScreen::ProcessCsi(uint8_t final) {
+    if (final < CsiTableSize) {
+        if (const CsiHandler handler = CsiHandlers()[final])
+            (this->*handler)();
     }
 }
 
@@ -56,7 +65,7 @@ void TScreen::CsiInsertChars() {
         EraseToEndOfLine();
         return;
     }
-    TLine& line = GetLine(m_row);
+    TLine& line = CursorLine();
     std::copy_backward(line.Txt.begin() + m_col, line.Txt.begin() + (m_cols - n),
                        line.Txt.begin() + m_cols);
     std::copy_backward(line.Att.begin() + m_col, line.Att.begin() + (m_cols - n),
@@ -96,7 +105,10 @@ void TScreen::CsiCursorBack() {
 
 // CUP - Cursor Position (also HVP)
 void TScreen::CsiCursorPos() {
-    GotoXY(SecondParam(1) - 1, FirstParam() - 1);
+    TParamReader reader(EscapeBuffer(), 1, MaxParam);
+    const int row = reader.Next();
+    const int col = reader.Separator() ? reader.Next() : 1;
+    GotoXY(col - 1, row - 1);
 }
 
 // ED - Erase in Display
@@ -137,7 +149,7 @@ void TScreen::CsiEraseLine() {
 void TScreen::EraseToEndOfLine() {
     if (m_col >= m_cols)
         return;
-    TLine& line = GetLine(m_row);
+    TLine& line = CursorLine();
     std::fill(line.Txt.begin() + m_col, line.Txt.begin() + m_cols, TLine::Blank);
     std::fill(line.Att.begin() + m_col, line.Att.begin() + m_cols, m_attribute);
     MarkCells(m_row, m_col, m_cols - 1);
@@ -178,7 +190,7 @@ void TScreen::CsiDeleteChars() {
     const int n = std::min(std::max(FirstParam(), 1), m_cols - m_col);
     if (n <= 0)
         return;
-    TLine& line = GetLine(m_row);
+    TLine& line = CursorLine();
     std::copy(line.Txt.begin() + m_col + n, line.Txt.begin() + m_cols, line.Txt.begin() + m_col);
     std::copy(line.Att.begin() + m_col + n, line.Att.begin() + m_cols, line.Att.begin() + m_col);
     std::fill(line.Txt.begin() + (m_cols - n), line.Txt.begin() + m_cols, TLine::Blank);

@@ -1,6 +1,8 @@
 #include "terminal/screen/TerminalScreen.h"
 #include "terminal/screen/TerminalScreenParams.h"
 
+#include <algorithm>
+
 // Graphic rendition, DEC private modes and the SCO-style private functions.
 
 void TScreen::CsiGraphicRendition() {
@@ -18,11 +20,10 @@ void TScreen::CsiGraphicRendition() {
             ++pos;
             continue;
         }
-        size_t end = pos;
-        while (end < b.size() && TParamReader::IsDigit(b[end]))
-            ++end;
-        ApplySgr(TParamReader(b.substr(pos, end - pos), 0, MaxParam).Next());
-        pos = end;
+        int value = 0;
+        for (; pos < b.size() && TParamReader::IsDigit(b[pos]); ++pos)
+            value = std::min(value * 10 + (b[pos] - '0'), int(MaxParam));
+        ApplySgr(value);
     }
     if (m_reverse) {
         // Reverse video swaps the colour fields at the end of every rendition sequence.

@@ -127,6 +127,12 @@ void TestTerminalScreen::interpret_data() {
     QTest::newRow("SGR 12 forces high bit") << small << QByteArray("\x1b[12mA\x1b[10mA") << QStringList{"\\xC1A"} << 0 << 2 << "";
     QTest::newRow("ESC c writes c") << small << QByteArray("\x1b" "c") << QStringList{"c"} << 0 << 1 << "";
     QTest::newRow("ESC D and E no effect") << small << QByteArray("a\x1b" "D\x1b" "Eb") << QStringList{"ab"} << 0 << 2 << "";
+    QTest::newRow("CSI of 79 bytes still runs") << small << "\x1b[" + QByteArray(78, '1') + "mX" << QStringList{"X"} << 0 << 1 << "0,0=7";
+    QTest::newRow("CSI of 80 bytes abandoned, rest is text") << small << "\x1b[" + QByteArray(79, '1') + "mX" << QStringList{"mX"} << 0 << 2 << "0,0=7";
+    QTest::newRow("[ after ESC ( is the final") << small << QByteArray("\x1b([31mX") << QStringList{"31mX"} << 0 << 4 << "0,0=7";
+    QTest::newRow("ESC ends a sequence unfinished") << small << QByteArray("\x1b[3\x1b[32mX") << QStringList{"[32mX"} << 0 << 5 << "0,0=7";
+    QTest::newRow("runs of 2, 19 and 1 cells") << "cols=30" << QByteArray("\x1b[32mab\x1b[33mcdefghijklmnopqrstu\x1b[34mv") << QStringList{"abcdefghijklmnopqrstuv"} << 0 << 22 << "0,1=2;0,2=3;0,20=3;0,21=4";
+    QTest::newRow("runs of 3 to 9 high-bit cells") << "cols=30" << QByteArray("\x1b[12mabc\x1b[1mdefg\x1b[10mhijklmnop") << QStringList{"\\xE1\\xE2\\xE3\\xE4\\xE5\\xE6\\xE7hijklmnop"} << 0 << 16 << "0,2=7;0,3=15;0,6=15;0,15=15";
     QTest::newRow("81st char hidden without wrap") << small << QByteArray("abcdefghijKL") << QStringList{"abcdefghij", ""} << 0 << 12 << "0,10=7";
     QTest::newRow("81st char in hidden cell 80") << "" << QByteArray(80, 'x') + "y" << QStringList{QString(80, 'x'), ""} << 0 << 81 << "0,80=7";
     QTest::newRow("DECAWM puts 81st char on next row") << "" << "\x1b[?7h" + QByteArray(80, 'x') + "y" << QStringList{QString(80, 'x'), "y"} << 1 << 1 << "";
