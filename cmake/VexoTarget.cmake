@@ -20,6 +20,12 @@ endif()
 function(vexo_target target)
     target_compile_options(${target} PRIVATE ${VEXO_WARNINGS})
     target_compile_features(${target} PUBLIC cxx_std_20)
+    if(WIN32)
+        # <winsock2.h> brings in <windows.h>; lean, it leaves out the printer API, whose
+        # SetPort macro would rename every member function called SetPort, and without
+        # min/max macros std::min and std::max stay usable.
+        target_compile_definitions(${target} PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
+    endif()
 endfunction()
 
 # vexo_library(<name> SOURCES ... [LIBS ...]): a static library whose headers are included

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/platform/ShellLauncher.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,11 +32,12 @@ QString FtpClientAddress(const QString& user, const QString& password, const QSt
            u':' + port;
 }
 
+// In the system's own form ("\" separators on Windows), as the shell is given it.
 QString FindFtpClientProgram(const QString& programFolder) {
     const QFileInfo shipped(programFolder + QStringLiteral("FileZilla/") + kClientFile);
     if (shipped.isFile() && shipped.isExecutable())
-        return shipped.filePath();
-    return QStandardPaths::findExecutable(QStringLiteral("filezilla"));
+        return QDir::toNativeSeparators(shipped.filePath());
+    return QDir::toNativeSeparators(QStandardPaths::findExecutable(QStringLiteral("filezilla")));
 }
 
 TLaunchers::TLaunchers(TMainWindow& form)

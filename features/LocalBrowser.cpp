@@ -9,6 +9,17 @@
 #include <QListWidget>
 #include <QTreeView>
 
+namespace {
+
+// Windows file names ignore case ("c:/users" is "C:/Users").
+#ifdef Q_OS_WIN
+constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
+#endif
+
+} // namespace
+
 TLocalBrowser::TLocalBrowser(QComboBox* drives, QTreeView* folders, QListWidget* files,
                              const QString& maskText, QObject* parent)
     : QObject(parent)
@@ -21,7 +32,9 @@ TLocalBrowser::TLocalBrowser(QComboBox* drives, QTreeView* folders, QListWidget*
     m_folders->setModel(m_model);
     for (int column = 1; column < m_model->columnCount(); ++column)
         m_folders->hideColumn(column);
-    m_drives->addItems(LocalRoots());
+    // Shown in the system's own form (C:\ on Windows); each item keeps its root with "/".
+    for (const QString& root : LocalRoots())
+        m_drives->addItem(QDir::toNativeSeparators(root), root);
     connect(m_drives, &QComboBox::activated, this, [this](int index) { DriveChanged(index); });
     connect(m_folders->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { FolderChosen(current); });
@@ -41,14 +54,15 @@ void TLocalBrowser::SetFolder(const QString& folder) {
     // The place that holds the folder most closely.
     int best = -1;
     for (int i = 0; i < m_drives->count(); ++i) {
-        const QString root = m_drives->itemText(i);
-        const bool holds = path == root || path.startsWith(root.endsWith('/') ? root : root + '/');
-        if (holds && (best < 0 || root.size() > m_drives->itemText(best).size()))
+        const QString root = RootAt(i);
+        const QString inside = root.endsWith('/') ? root : root + '/';
+        const bool holds = path.compare(root, kPathCase) == 0 || path.startsWith(inside, kPathCase);
+        if (holds && (best < 0 || root.size() > RootAt(best).size()))
             best = i;
     }
     if (best >= 0) {
         m_drives->setCurrentIndex(best);
-        ShowRoot(m_drives->itemText(best));
+        ShowRoot(RootAt(best));
     }
     const QModelIndex index = m_model->index(path);
     if (index.isValid() && index != m_folders->rootIndex()) {
@@ -58,8 +72,12 @@ void TLocalBrowser::SetFolder(const QString& folder) {
     PointFilesAt(path);
 }
 
+QString TLocalBrowser::RootAt(int index) const {
+    return m_drives->itemData(index).toString();
+}
+
 void TLocalBrowser::DriveChanged(int index) {
-    const QString root = m_drives->itemText(index);
+    const QString root = RootAt(index);
     ShowRoot(root);
     PointFilesAt(root);
 }

@@ -41,6 +41,7 @@ public:
 
 private:
     void DriveChanged(int index);                // the chooser's choice
+    QString RootAt(int index) const;             // the place of a chooser item, with "/"
     void FolderChosen(const QModelIndex& index); // the tree's current folder
     void ShowRoot(const QString& root);
     void PointFilesAt(const QString& folder);

@@ -1,7 +1,8 @@
 #include "ftp/client/OneShotListener.h"
 
-#include "net/NetExceptions.h"
 #include "ftp/client/TcpConnection.h"
+#include "net/NetExceptions.h"
+#include "net/SocketStartup.h"
 
 #include <algorithm>
 
@@ -16,6 +17,8 @@ bool TOneShotListener::TryBind(const QString& address, quint16 port) {
 
 void TOneShotListener::Listen(const QString& address, quint16 port, quint16 portMin,
                               quint16 portMax) {
+    if (const int error = StartSocketsOnce(); error != 0)
+        RaiseSocketError(error);
     m_handle = ::socket(AF_INET, SOCK_STREAM, 0);
     if (m_handle == kInvalidSocket)
         RaiseSocketError(LastSocketError());

@@ -1,6 +1,7 @@
 #include "ftp/client/TcpConnection.h"
 
 #include "net/NetExceptions.h"
+#include "net/SocketStartup.h"
 
 #ifndef _WIN32
 #include <arpa/inet.h>
@@ -12,6 +13,8 @@
 #include <cstring>
 
 sockaddr_in ResolveIPv4(const QString& host, quint16 port) {
+    if (const int error = StartSocketsOnce(); error != 0)
+        RaiseSocketError(error);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -53,10 +56,8 @@ void ConnectWithin(TSocketHandle handle, const sockaddr_in& address, int timeout
         int socketError = 0;
         socklen_t length = sizeof socketError;
         getsockopt(handle, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&socketError), &length);
-        if (socketError != 0) {
-            errno = socketError;
-            RaiseSocketError(LastSocketError());
-        }
+        if (socketError != 0) // a native error number: errno here, Windows Sockets on Windows
+            RaiseSocketError(WinsockErrorFromErrno(socketError));
     }
     SetBlocking(handle, true);
 }

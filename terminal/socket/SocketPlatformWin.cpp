@@ -6,8 +6,8 @@
 // Sockets numbering.
 
 #include "net/SocketErrors.h"
+#include "net/SocketStartup.h"
 
-#include <mutex>
 #include <vector>
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -24,19 +24,10 @@ int Result(int rc) {
     return rc == 0 ? 0 : WSAGetLastError();
 }
 
-// Windows Sockets must be started once per process before the first socket.
-int Startup() {
-    static int result = [] {
-        WSADATA data;
-        return WSAStartup(MAKEWORD(2, 2), &data);
-    }();
-    return result;
-}
-
 } // namespace
 
 int Create(int sockType, int protoNumber, TSocketHandle* handle) {
-    if (const int error = Startup(); error != 0)
+    if (const int error = StartSocketsOnce(); error != 0)
         return error;
     const SOCKET s = ::socket(AF_INET, sockType, protoNumber);
     if (s == INVALID_SOCKET)

@@ -1,6 +1,7 @@
 #include "terminal/socket/SocketResolver.h"
 
 #include "net/SocketErrors.h"
+#include "net/SocketStartup.h"
 #include "terminal/socket/SocketException.h"
 
 #ifdef _WIN32
@@ -73,6 +74,7 @@ TResolvedProto ResolveProto(const QString& proto) {
     } else if (name == u"raw") {
         number = IPPROTO_RAW;
     } else {
+        StartSocketsOnce(); // a failed start shows as the lookup's own error
         const protoent* entry = getprotobyname(name.toLocal8Bit().constData());
         if (!entry) {
             Fail(QStringLiteral("Winsock Resolve Proto: Cannot convert protocol '") + proto +
@@ -96,6 +98,7 @@ std::uint16_t ResolvePort(const QString& port, const QString& proto, int protoNu
         return static_cast<std::uint16_t>(number);
     }
     const char* protoName = protoNumber == IPPROTO_UDP ? "udp" : "tcp";
+    StartSocketsOnce();
     const servent* entry = getservbyname(port.toLocal8Bit().constData(), protoName);
     if (!entry) {
         Fail(QStringLiteral("Winsock Resolve Port: Cannot convert port '") + port +
@@ -121,6 +124,7 @@ std::uint32_t ResolveAddr(const QString& host) {
         }
         return address.s_addr;
     }
+    StartSocketsOnce();
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

@@ -19,11 +19,13 @@
 
 #ifdef Q_OS_UNIX
 #include <condition_variable>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
 #include <thread>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
 #endif
 
 using TKind = TScriptedDialogs::TKind;

@@ -16,8 +16,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
+#ifdef _WIN32
+#include "support/PeerProcess.h"
+#else
 #include <csignal>
 #include <sys/types.h>
+#endif
 
 using TKind = TScriptedDialogs::TKind;
 
@@ -29,19 +33,31 @@ constexpr int kTestConnectLimitMs = 300;
 constexpr int kTestSilenceLimitMs = 3000;
 
 // Stops a server process where it stands (it still accepts connections, it answers nothing)
-// and lets it run on when the scope ends.
+// and lets it run on when the scope ends. The Windows tests under Wine have the peer script
+// on the Linux side send the signals.
 class TFrozenProcess {
 public:
     explicit TFrozenProcess(qint64 pid)
-        : m_pid(static_cast<pid_t>(pid)) {
-        ::kill(m_pid, SIGSTOP);
+        : m_pid(pid) {
+        Signal("STOP");
     }
-    ~TFrozenProcess() { ::kill(m_pid, SIGCONT); }
+    ~TFrozenProcess() { Signal("CONT"); }
     TFrozenProcess(const TFrozenProcess&) = delete;
     TFrozenProcess& operator=(const TFrozenProcess&) = delete;
 
 private:
-    pid_t m_pid;
+    void Signal(const char* name) const {
+#ifdef _WIN32
+        const TPeerScriptResult result =
+            RunPeerScript("signal-peer", {QString::fromLatin1(name), QString::number(m_pid)});
+        if (!result.Ok)
+            qWarning("signal-peer %s: %s", name, qPrintable(result.ErrorText));
+#else
+        ::kill(static_cast<pid_t>(m_pid), qstrcmp(name, "STOP") == 0 ? SIGSTOP : SIGCONT);
+#endif
+    }
+
+    qint64 m_pid;
 };
 
 } // namespace

@@ -15,7 +15,13 @@ using TRequest = TRecordingShellLauncher::TRequest;
 
 namespace {
 
-// An executable stand-in for the outside client.
+#ifdef Q_OS_WIN
+const QString kClientFile = QStringLiteral("filezilla.exe");
+#else
+const QString kClientFile = QStringLiteral("filezilla");
+#endif
+
+// An executable stand-in for the outside client (on Windows its name makes it one).
 void MakeProgram(const QString& path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -76,17 +82,18 @@ void TestLaunchers::ftpClient() {
     qputenv("PATH", QFile::encodeName(pathDir.path()));
     auto app = Connected();
     const QString port = QString::number(m_ftp->Port());
-    const QString shipped = app->Folder() + "FileZilla/filezilla";
+    const QString shipped = app->Folder() + "FileZilla/" + kClientFile;
     if (where == "folder")
         MakeProgram(shipped);
     if (where == "path")
-        MakeProgram(pathDir.filePath("filezilla"));
+        MakeProgram(pathDir.filePath(kClientFile));
     app->Control<QLineEdit>("Edit3")->setText(password); // the field is locked, not its text
     app->Form().SetKeepAliveMode(TKeepAliveMode::kamPackageBusy);
     app->Control<QPushButton>("Button2")->click();
 
     const QString address = FtpClientAddress("root", password, "127.0.0.1", port);
-    const QString program = where == "folder" ? shipped : pathDir.filePath("filezilla");
+    const QString program =
+        QDir::toNativeSeparators(where == "folder" ? shipped : pathDir.filePath(kClientFile));
     const QList<TRequest> expected =
         where == "none" ? QList<TRequest>{{address, {}}} : QList<TRequest>{{program, {address}}};
     QCOMPARE(app->shell.Requests(), expected);

@@ -257,6 +257,23 @@ private slots:
                  QString("All selected files have been deleted"));
     }
 
+    // The drive chooser shows its places in the system's form (C:\ on Windows) and the
+    // local folder's prefix uses the system's separator; choosing a place goes there.
+    void localPlacesInTheSystemsForm() {
+        Start(pkPyftpdlib);
+        auto* drives = m_rig->Control<QComboBox>("DriveComboBox1");
+        QVERIFY(drives->count() >= 2);
+        QCOMPARE(drives->itemData(0).toString(), QDir::homePath());
+        for (int i = 0; i < drives->count(); ++i)
+            QCOMPARE(drives->itemText(i), QDir::toNativeSeparators(drives->itemData(i).toString()));
+        QCOMPARE(Panel().LocalFiles().FolderPrefix(),
+                 QDir::toNativeSeparators(m_rig->local.path()) + QDir::separator());
+
+        drives->setCurrentIndex(0);
+        emit drives->activated(0);
+        QCOMPARE(Panel().LocalFiles().Folder(), QDir::homePath());
+    }
+
     // With a device but nothing chosen, each action says what is missing and sends nothing.
     void missingChoices_data() {
         QTest::addColumn<QString>("button");

@@ -7,7 +7,11 @@
 
 #include <QTemporaryFile>
 #include <QTest>
+#ifdef _WIN32
+#include <io.h> // dup, dup2
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 

@@ -79,6 +79,18 @@ run_case "install fails, policy file removed" none 0 100 100
 run_case "install fails, policy file already there" foreign 0 100 100
 run_case "nothing missing" none 1 0 0
 
+# Another list file as the argument (the Windows build's): its packages are the ones asked for.
+case_name="list file given"
+dir=$(mktemp -d)
+make_stubs "$dir/bin"
+printf '# a comment\nmingw-stub-package\n\nwine-stub-package\n' >"$dir/list.txt"
+PATH="$dir/bin:$PATH" VEXO_POLICY_RC_D=$dir/policy-rc.d STUB_LOG=$dir/log STUB_INSTALLED= \
+    "$script" "$dir/list.txt" >"$dir/out" 2>&1 || fail "exit status $?"
+grep -q '^apt-get install .* mingw-stub-package wine-stub-package$' "$dir/log" ||
+    fail "the list's packages were not installed: $(cat "$dir/log")"
+grep -q 'qt6-base-dev' "$dir/log" && fail "packages.txt was read instead of the list"
+rm -rf "$dir"
+
 if [[ $failures -gt 0 ]]; then
     echo "$failures case(s) failed"
     exit 1

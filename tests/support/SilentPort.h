@@ -4,6 +4,7 @@
 // where no host is: a listener whose accept queue is already full (a backlog of 0 and one
 // connection nobody accepts), so the system drops every further connection request and the
 // connecting side waits until it gives up. Lets a test meet an unanswered connect on loopback.
+// (Under Wine the Linux rule holds; Windows itself refuses such connects at once.)
 
 #include <QtGlobal>
 
@@ -19,7 +20,7 @@ public:
     quint16 Port() const { return m_port; }
 
 private:
-    int m_listener = -1;
-    int m_filler = -1;
+    qintptr m_listener = -1; // a descriptor, or a Windows SOCKET
+    qintptr m_filler = -1;
     quint16 m_port = 0;
 };

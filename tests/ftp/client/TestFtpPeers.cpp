@@ -11,8 +11,12 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 #include <memory>
+#ifdef _WIN32
+#include "support/PeerProcess.h"
+#else
+#include <csignal>
+#endif
 
 namespace {
 
@@ -29,6 +33,17 @@ QByteArray BinaryPayload(int size) {
     bytes.append("\r\n\n\r\x1a\0\xff", 7);
     return bytes;
 }
+
+#ifdef _WIN32
+
+// The peers run on Linux: the peer script there kills the server's session processes.
+void KillSessionsOf(qint64 serverPid) {
+    const TPeerScriptResult result =
+        RunPeerScript("signal-peer", {"KILL", QString::number(serverPid), "--sessions"});
+    QVERIFY2(result.Ok, qPrintable(result.ErrorText));
+}
+
+#else
 
 // The parent of each running process, from /proc.
 QHash<qint64, qint64> ParentsOfProcesses() {
@@ -64,6 +79,8 @@ void KillSessionsOf(qint64 serverPid) {
         ::kill(static_cast<pid_t>(family[i]), SIGKILL);
 }
 
+#endif
+
 } // namespace
 
 class TestFtpPeers : public QObject {
@@ -85,6 +102,8 @@ private slots:
     void serverKilledMidTransfer_data();
     void serverKilledMidTransfer();
     void utf8NamesWithoutAnnouncement();
+    void localUmlautNamesRoundTrip_data();
+    void localUmlautNamesRoundTrip();
 
 private:
     void AddPeerRows();
@@ -390,6 +409,49 @@ void TestFtpPeers::utf8NamesWithoutAnnouncement() {
     QCOMPARE(ReadFile(root.path() + copy), text); // stored under its UTF-8 bytes
     client.DeleteRemoteFile(copy);
     QVERIFY(!QFile::exists(root.path() + copy));
+    client.CloseSession();
+}
+
+void TestFtpPeers::localUmlautNamesRoundTrip_data() {
+    AddPeerRows();
+}
+
+// Local files named after a recording's title: uploaded from, downloaded into (a new file, then
+// over the old copy) and looked up under their own names, byte for byte. On Windows the names
+// go to the file system in UTF-16.
+void TestFtpPeers::localUmlautNamesRoundTrip() {
+    TPeerServer& peer = Peer();
+    const QString name = QString::fromUtf8("Ö3 Märchen.ts");
+    QTemporaryDir local;
+    QVERIFY(local.isValid());
+    const QDir folder(local.path() + QString::fromUtf8("/Aufnahmen für Ö3"));
+    QVERIFY(folder.mkpath("."));
+    QByteArray payload(70000, '\0');
+    for (qsizetype i = 0; i < payload.size(); ++i)
+        payload[i] = char(i * 7 + (i >> 9));
+    {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(payload) == payload.size());
+    }
+    TFtpClient client;
+    client.SetTransferType(ftBinary);
+    Open(client, peer);
+    const QString remote = "/tmp/" + name;
+    client.UploadFile(folder.filePath(name), remote);
+    QCOMPARE(ReadFile(peer.Root() + remote), payload);
+
+    const QString copy = folder.filePath(QString::fromUtf8("Kopie von Ö3 Märchen.ts"));
+    client.DownloadFile(remote, copy);
+    QCOMPARE(ReadFile(copy), payload);
+    {
+        QFile old(copy);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old copy") == 8);
+    }
+    client.DownloadFile(remote, copy, true);
+    QCOMPARE(ReadFile(copy), payload);
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{QString::fromUtf8("Kopie von Ö3 Märchen.ts"), name}));
+    client.DeleteRemoteFile(remote);
     client.CloseSession();
 }
 

@@ -16,29 +16,54 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
+#include <thread>
+#ifdef _WIN32
+#include "net/SocketStartup.h"
+#else
 #include <csignal>
 #include <pthread.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 namespace {
 
-// A connected socket pair: the far end plays the server.
+// A connected socket pair: the far end plays the server. Windows has no socketpair(); there
+// the pair is a loopback TCP connection.
 struct TSocketPair {
-    TSocketPair() { socketpair(AF_UNIX, SOCK_STREAM, 0, fds); }
+    TSocketPair() {
+#ifdef _WIN32
+        StartSocketsOnce();
+        const TSocketHandle listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int length = sizeof address;
+        ::bind(listener, reinterpret_cast<sockaddr*>(&address), length);
+        ::listen(listener, 1);
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        fds[1] = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::connect(fds[1], reinterpret_cast<sockaddr*>(&address), length);
+        fds[0] = ::accept(listener, nullptr, nullptr);
+        CloseSocketHandle(listener);
+#else
+        int pair[2] = {-1, -1};
+        socketpair(AF_UNIX, SOCK_STREAM, 0, pair);
+        fds[0] = pair[0];
+        fds[1] = pair[1];
+#endif
+    }
     ~TSocketPair() {
-        if (fds[1] >= 0)
-            ::close(fds[1]);
+        CloseFar();
     }
     void Send(const QByteArray& bytes) const {
-        QCOMPARE(::write(fds[1], bytes.data(), bytes.size()), bytes.size());
+        QCOMPARE(qsizetype(::send(fds[1], bytes.data(), int(bytes.size()), 0)), bytes.size());
     }
     void CloseFar() {
-        ::close(fds[1]);
-        fds[1] = -1;
+        CloseSocketHandle(fds[1]);
+        fds[1] = kInvalidSocket;
     }
-    int fds[2] = {-1, -1};
+    TSocketHandle fds[2] = {kInvalidSocket, kInvalidSocket};
 };
 
 // Records the work events as text.
@@ -311,7 +336,7 @@ void TestFtpPieces::sendStreamReportsTotal() {
     std::thread reader([&] {
         char chunk[65536];
         while (received.size() < payload.size()) {
-            const auto got = ::read(pair.fds[1], chunk, sizeof chunk);
+            const auto got = ::recv(pair.fds[1], chunk, sizeof chunk, 0);
             if (got <= 0)
                 break;
             received.append(chunk, got);
@@ -575,6 +600,9 @@ void TestFtpPieces::peerCloseIsGraceful() {
 void TestFtpPieces::signalDuringReadIsNoError() {
     // A signal handled while a read waits (installed without SA_RESTART, so the waiting call
     // returns "interrupted") must not break the connection: the read goes on.
+#ifdef _WIN32
+    QSKIP("Windows has no signals that interrupt a waiting socket call");
+#else
     struct sigaction action {};
     action.sa_handler = [](int) {};
     struct sigaction previous {};
@@ -602,6 +630,7 @@ void TestFtpPieces::signalDuringReadIsNoError() {
     sigaction(SIGUSR1, &previous, nullptr);
     QCOMPARE(line, QStringLiteral("200 still here"));
     QVERIFY(io.IsOpen());
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestFtpPieces)

@@ -2,19 +2,23 @@
 // send and close paths with their event order, against scripted servers on 127.0.0.1.
 
 #include "LoopbackPeer.h"
-#include "terminal/socket/AsyncSocket.h"
 #include "net/SocketErrors.h"
+#include "terminal/socket/AsyncSocket.h"
 #include "terminal/socket/SocketException.h"
 #include "terminal/socket/SocketResolver.h"
 
 #include <QCoreApplication>
 #include <QTest>
 #include <QTimer>
-#include <arpa/inet.h>
 #include <cerrno>
 #include <memory>
 #include <stdexcept>
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <arpa/inet.h>
 #include <sys/socket.h>
+#endif
 
 namespace {
 
@@ -160,6 +164,13 @@ void TestAsyncSocket::errorDescriptions() {
 void TestAsyncSocket::nativeErrorsMapped_data() {
     QTest::addColumn<int>("native");
     QTest::addColumn<int>("winsock");
+#ifdef _WIN32
+    // Windows reports the Windows Sockets numbers themselves.
+    QTest::newRow("WSAECONNREFUSED") << WSAECONNREFUSED << 10061;
+    QTest::newRow("WSAEWOULDBLOCK") << WSAEWOULDBLOCK << 10035;
+    QTest::newRow("WSAECONNRESET") << WSAECONNRESET << 10054;
+    QTest::newRow("WSAENOTSOCK") << WSAENOTSOCK << 10038;
+#else
     QTest::newRow("ECONNREFUSED") << ECONNREFUSED << 10061;
     QTest::newRow("EWOULDBLOCK") << EWOULDBLOCK << 10035;
     QTest::newRow("EINPROGRESS") << EINPROGRESS << 10036;
@@ -171,6 +182,7 @@ void TestAsyncSocket::nativeErrorsMapped_data() {
     QTest::newRow("ENETUNREACH") << ENETUNREACH << 10051;
     QTest::newRow("EADDRINUSE") << EADDRINUSE << 10048;
     QTest::newRow("ENOTSOCK") << ENOTSOCK << 10038;
+#endif
 }
 
 void TestAsyncSocket::nativeErrorsMapped() {

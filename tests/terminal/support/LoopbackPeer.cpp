@@ -1,7 +1,11 @@
 #include "LoopbackPeer.h"
 
 #include <QTest>
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <sys/socket.h>
+#endif
 
 TLoopbackPeer::TLoopbackPeer()
     : TLoopbackPeer(QHostAddress(QHostAddress::LocalHost), 0) {}
@@ -52,7 +56,12 @@ void TLoopbackPeer::Close() {
 
 void TLoopbackPeer::Reset() {
     const linger abortive{1, 0};
-    ::setsockopt(static_cast<int>(m_client->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abortive,
+#ifdef _WIN32
+    const SOCKET handle = static_cast<SOCKET>(m_client->socketDescriptor());
+#else
+    const int handle = static_cast<int>(m_client->socketDescriptor());
+#endif
+    ::setsockopt(handle, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abortive),
                  sizeof abortive);
     m_client->abort();
 }
