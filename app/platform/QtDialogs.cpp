@@ -26,6 +26,23 @@ bool TQtDialogs::AskYesNo(const QString& text) {
     return answer == QMessageBox::Yes;
 }
 
+TEachAnswer TQtDialogs::AskEach(const QString& text) {
+    const auto answer = QMessageBox::warning(DialogParent(), BoxTitle(), text,
+                                             QMessageBox::Yes | QMessageBox::No |
+                                                 QMessageBox::YesToAll | QMessageBox::NoToAll,
+                                             QMessageBox::No);
+    switch (answer) {
+    case QMessageBox::Yes:
+        return TEachAnswer::Yes;
+    case QMessageBox::YesToAll:
+        return TEachAnswer::YesToAll;
+    case QMessageBox::NoToAll:
+        return TEachAnswer::NoToAll;
+    default:
+        return TEachAnswer::No;
+    }
+}
+
 std::optional<QString> TQtDialogs::OpenFile(const TFileDialogOptions& options) {
     const QString path =
         QFileDialog::getOpenFileName(DialogParent(), options.title, options.folder, options.filter);

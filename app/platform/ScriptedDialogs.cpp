@@ -14,6 +14,7 @@ QStringList TScriptedDialogs::Texts(TKind kind) const {
 void TScriptedDialogs::Clear() {
     m_records.clear();
     m_answers.clear();
+    m_eachAnswers.clear();
     m_files.clear();
 }
 
@@ -28,6 +29,15 @@ bool TScriptedDialogs::AskYesNo(const QString& text) {
     const bool yes = m_answers.front();
     m_answers.pop_front();
     return yes;
+}
+
+TEachAnswer TScriptedDialogs::AskEach(const QString& text) {
+    m_records.append({TKind::Each, text});
+    if (m_eachAnswers.empty())
+        return TEachAnswer::No;
+    const TEachAnswer answer = m_eachAnswers.front();
+    m_eachAnswers.pop_front();
+    return answer;
 }
 
 std::optional<QString> TScriptedDialogs::OpenFile(const TFileDialogOptions& options) {

@@ -11,7 +11,7 @@
 
 class TScriptedDialogs : public TDialogs {
 public:
-    enum class TKind { Information, YesNo, OpenFile, Error };
+    enum class TKind { Information, YesNo, Each, OpenFile, Error };
 
     struct TRecord {
         TKind kind;
@@ -20,6 +20,8 @@ public:
     };
 
     void QueueAnswer(bool yes) { m_answers.push_back(yes); }
+    // An answer to a question asked for each of several files (AskEach).
+    void QueueEachAnswer(TEachAnswer answer) { m_eachAnswers.push_back(answer); }
     // A path to pick; an empty path cancels the dialog.
     void QueueFile(const QString& path) { m_files.push_back(path); }
 
@@ -30,11 +32,13 @@ public:
 
     void ShowInformation(const QString& text) override;
     bool AskYesNo(const QString& text) override;
+    TEachAnswer AskEach(const QString& text) override;
     std::optional<QString> OpenFile(const TFileDialogOptions& options) override;
     void ReportError(const QString& text) override;
 
 private:
     QList<TRecord> m_records;
     std::deque<bool> m_answers;
+    std::deque<TEachAnswer> m_eachAnswers;
     std::deque<QString> m_files; // empty: cancel
 };
