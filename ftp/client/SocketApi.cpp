@@ -79,6 +79,13 @@ void SetSendTimeout(TSocketHandle handle, int timeoutMs) {
                sizeof value);
 }
 
+void ResetOnClose(TSocketHandle handle) {
+    linger value{};
+    value.l_onoff = 1;
+    value.l_linger = 0;
+    setsockopt(handle, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&value), sizeof value);
+}
+
 QString AddressText(const sockaddr_in& address) {
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);

@@ -47,5 +47,9 @@ bool WaitSocket(TSocketHandle handle, int timeoutMs, bool forWrite = false);
 // of a would-block (POSIX) or of a time-out (Windows).
 void SetSendTimeout(TSocketHandle handle, int timeoutMs);
 
+// Makes the next close reset the connection at once (SO_LINGER 0) instead of leaving the
+// system to deliver what is still buffered: for a peer that stopped reading.
+void ResetOnClose(TSocketHandle handle);
+
 // Dotted IPv4 address of a socket address.
 QString AddressText(const sockaddr_in& address);

@@ -6,31 +6,10 @@
 #include <algorithm>
 #include <memory>
 
-#ifndef _WIN32
-#include <sys/socket.h>
-#endif
-
 namespace {
-
-#ifdef MSG_NOSIGNAL
-constexpr int kSendFlags = MSG_NOSIGNAL;
-#else
-constexpr int kSendFlags = 0;
-#endif
 
 // Connected() reads ahead only while less than this is waiting unread.
 constexpr qsizetype kMaxUnreadInput = 1024 * 1024;
-
-void WriteToStream(QIODevice& destination, const char* data, qsizetype size) {
-    while (size > 0) {
-        const qint64 written = destination.write(data, size);
-        if (written <= 0)
-            throw EFileStreamError(QStringLiteral("Cannot write to the local file: %1")
-                                       .arg(destination.errorString()));
-        data += written;
-        size -= written;
-    }
-}
 
 } // namespace
 
@@ -102,14 +81,27 @@ qsizetype TSocketIO::ReadFromSocket(int timeoutMs) {
         m_peerClosed = true;
         return 0;
     }
-    const int error = LastSocketError();
+    ReadFailed(LastSocketError());
+    return 0;
+}
+
+void TSocketIO::ReadFailed(int error) {
     if ((error == kWsaEConnAborted || error == kWsaEShutdown) && !m_input.isEmpty()) {
         // Deliver what arrived before the connection broke.
         Close();
         m_peerClosed = true;
-        return 0;
+        return;
     }
     FailAndRaise(error);
+}
+
+void TSocketIO::WaitForInput(TStallWatch& watch) {
+    CheckOpen();
+    // Asked before every wait: a peer dripping bytes never lets a wait run out.
+    do {
+        if (watch.Stalled())
+            throw EReadTimeout();
+    } while (!WaitSocket(m_handle, watch.WaitSliceMs()));
 }
 
 QString TSocketIO::ReadLn() {
@@ -142,88 +134,11 @@ void TSocketIO::WriteLn(const QString& text) {
     WriteBytes(bytes.constData(), bytes.size());
 }
 
-void TSocketIO::WriteBytes(const char* data, qsizetype size) {
-    CheckOpen();
-    while (size > 0) {
-        const qsizetype sent = SendSome(data, size);
-        if (sent == 0)
-            throw EConnClosedGracefully();
-        if (WorkTarget)
-            WorkTarget->DoWork(wmWrite, sent);
-        data += sent;
-        size -= sent;
-    }
-}
-
-qsizetype TSocketIO::SendSome(const char* data, qsizetype size) {
-    if (SendTimeout != m_appliedSendTimeout) {
-        SetSendTimeout(m_handle, SendTimeout);
-        m_appliedSendTimeout = SendTimeout;
-    }
-    for (;;) {
-        const auto sent = ::send(m_handle, data, static_cast<size_t>(size), kSendFlags);
-        if (sent >= 0)
-            return sent;
-        const int error = LastSocketError();
-        if (error == kWsaEIntr)
-            continue; // nothing was sent: send again
-        // The limit ran out with the send buffer still full: the peer stopped reading.
-        FailAndRaise(error == kWsaEWouldBlock ? kWsaETimedOut : error);
-    }
-}
-
 bool TSocketIO::WaitReadable(int timeoutMs) {
     if (!m_input.isEmpty())
         return true;
     CheckOpen();
     return !m_peerClosed && WaitSocket(m_handle, timeoutMs);
-}
-
-void TSocketIO::DeliverInput(QIODevice& destination, qsizetype count) {
-    if (count <= 0)
-        return;
-    if (WorkTarget)
-        WorkTarget->DoWork(wmRead, count);
-    WriteToStream(destination, m_input.data(), count);
-    m_input.discard(count);
-}
-
-void TSocketIO::ReceiveStream(QIODevice& destination) {
-    WithWork(WorkTarget, wmRead, 0, [&] {
-        DeliverInput(destination, m_input.size());
-        bool closed = m_peerClosed;
-        while (!closed && !Aborted()) {
-            while (m_input.size() < RecvBufferSize && !closed)
-                closed = ReadFromSocket(ReadTimeout) == 0;
-            while (m_input.size() >= RecvBufferSize && !Aborted())
-                DeliverInput(destination, RecvBufferSize);
-        }
-        if (!Aborted())
-            DeliverInput(destination, m_input.size());
-    });
-}
-
-void TSocketIO::SendStream(QIODevice& source, qint64 count) {
-    const qint64 total = count >= 0 ? count : std::max<qint64>(0, source.size() - source.pos());
-    WithWork(WorkTarget, wmWrite, total, [&] {
-        const auto buffer = std::make_unique_for_overwrite<char[]>(SendBufferSize);
-        qint64 left = count;
-        while ((count < 0 || left > 0) && !Aborted()) {
-            const qint64 wanted =
-                count < 0 ? SendBufferSize : std::min<qint64>(left, SendBufferSize);
-            const qint64 got = source.read(buffer.get(), wanted);
-            if (got < 0)
-                throw EFileStreamError(
-                    QStringLiteral("Cannot read the local file: %1").arg(source.errorString()));
-            if (got == 0) {
-                if (count < 0)
-                    break;
-                throw ENoDataToRead();
-            }
-            WriteBytes(buffer.get(), got);
-            left -= got;
-        }
-    });
 }
 
 QString TSocketIO::LocalAddress() const {

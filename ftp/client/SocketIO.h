@@ -6,6 +6,7 @@
 #include "ftp/client/ByteQueue.h"
 #include "ftp/client/FtpProgress.h"
 #include "ftp/client/SocketApi.h"
+#include "ftp/client/StallWatch.h"
 #include "ftp/client/TextEncoding.h"
 
 #include <QString>
@@ -13,6 +14,7 @@
 #include <mutex>
 
 class QIODevice;
+class TSocketSplice;
 
 class TSocketIO {
 public:
@@ -21,16 +23,21 @@ public:
     TSocketIO(const TSocketIO&) = delete;
     TSocketIO& operator=(const TSocketIO&) = delete;
 
-    // Milliseconds a read may wait; 0 or below waits without limit.
+    // Milliseconds a read may wait; 0 or below waits without limit. A stream being received
+    // also fails ("Read timed out.") once it moved too little within that time (TStallWatch).
     int ReadTimeout = 0;
-    // Milliseconds a send may wait without moving a byte (a peer that stops reading); 0 or
-    // below waits without limit. Past it the send fails with socket error 10060.
+    // Milliseconds a send may go on moving too little (a peer that stops reading, or takes a
+    // few bytes now and then; TStallWatch); 0 or below waits without limit. Past it the send
+    // fails with socket error 10060.
     int SendTimeout = 0;
     qsizetype RecvBufferSize = 32768;
     qsizetype SendBufferSize = 32768;
     // Bytes asked of the socket at one read; the stream loop still hands the data on in
     // RecvBufferSize pieces.
     qsizetype SocketReadSize = 32768;
+    // Lets a download into a local file move its bytes inside the kernel where the platform
+    // can (TSocketSplice); the progress still comes in RecvBufferSize pieces.
+    bool SpliceToFiles = true;
     qsizetype MaxLineLength = 16384;
     TTextEncoding Encoding = TTextEncoding::teAscii7;
     TWorkTarget* WorkTarget = nullptr;
@@ -64,11 +71,22 @@ private:
     void CheckOpen() const;
     // One socket read into the input buffer; returns the bytes read, 0 when the peer closed.
     qsizetype ReadFromSocket(int timeoutMs);
+    // Waits for input while the watch sees the stream moving; EReadTimeout once it stalled.
+    void WaitForInput(TStallWatch& watch);
+    // The error of a socket read: raises it, or returns normally when the connection broke
+    // after bytes that are still to be delivered (it then counts as closed).
+    void ReadFailed(int error);
     [[noreturn]] void FailAndRaise(int wsaCode);
     bool Aborted() const { return AbortFlag && AbortFlag->load(); }
-    void DeliverInput(QIODevice& destination, qsizetype count);
-    // One send of up to `size` bytes within SendTimeout; returns the bytes sent.
-    qsizetype SendSome(const char* data, qsizetype size);
+
+    // The stream loops (SocketStreams.cpp).
+    class TPieces;
+    void ReceiveByCopy(QIODevice& destination, TStallWatch& watch, TPieces& pieces);
+    bool ReceiveBySplice(TSocketSplice& splice, TStallWatch& watch, TPieces& pieces);
+    void WriteBytes(const char* data, qsizetype size, TStallWatch& watch);
+    // One send of up to `size` bytes; returns the bytes sent, -1 when the wait for room ended
+    // with nothing sent (the watch is asked again).
+    qsizetype SendSome(const char* data, qsizetype size, const TStallWatch& watch);
 
     mutable std::mutex m_handleMutex; // guards m_handle against Shutdown from another thread
     TSocketHandle m_handle;

@@ -75,9 +75,10 @@ std::unique_ptr<TFtpListItem> TFtpListItems::Build(qsizetype index) const {
     item->ItemName = Text(entry, entry.Name);
     item->SizeKnown = entry.Flags & TFtpListEntry::SizeKnown;
     item->ModifiedKnown = entry.Flags & TFtpListEntry::ModifiedKnown;
-    if (item->ModifiedKnown)
-        item->ModifiedTime = TFtpListDateTime::Unpack(entry.Modified)
-                                 .ToDateTime(entry.Flags & TFtpListEntry::UtcTime);
+    if (item->ModifiedKnown && (entry.Flags & TFtpListEntry::UtcTime))
+        item->ModifiedTime = TFtpListDateTime::Unpack(entry.Modified).ToDateTime(true);
+    else if (item->ModifiedKnown)
+        item->ModifiedTime = m_localTimes.Get(entry.Modified);
     item->ItemKind = TFtpListItemKind(entry.Kind);
     item->PermissionText = Text(entry, entry.Permission);
     if (auto* unixItem = dynamic_cast<TFtpUnixListItem*>(item.get())) {

@@ -15,6 +15,7 @@
 
 #include "ftp/listing/FtpListEntry.h"
 #include "ftp/listing/FtpListItem.h"
+#include "ftp/listing/FtpListLocalTimes.h"
 
 #include <QString>
 #include <QStringView>
@@ -112,4 +113,5 @@ private:
     size_t m_nextRecent = 0;
     mutable std::array<Cached, CachedItems> m_cache;
     mutable size_t m_nextCached = 0;
+    mutable TFtpListLocalTimes m_localTimes;
 };

@@ -67,6 +67,8 @@ void TPeerServer::Start() {
         args << "--bind" << m_options.Address;
     if (m_options.Port != 0)
         args << "--port" << QString::number(m_options.Port);
+    // Stopped by the server itself when this process ends without stopping it (a crashed test).
+    args << "--owner" << QString::number(QCoreApplication::applicationPid());
 
     const TPeerScriptResult result = RunPeerScript(ScriptFor(m_kind), args);
     const qint64 pid = OutputValue(result.Output, "PID").toLongLong();

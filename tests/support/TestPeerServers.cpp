@@ -1,6 +1,7 @@
 // The test peers themselves: the fake receiver tree, and each server starting on loopback,
 // taking a login, doing its job and going away again when stopped.
 
+#include "support/PeerProcess.h"
 #include "support/PeerServer.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -130,6 +133,8 @@ private slots:
     void telnetServer_data();
     void telnetServer();
     void telnetFakeModes();
+    void peerStopsWhenItsOwnerDies_data();
+    void peerStopsWhenItsOwnerDies();
 };
 
 void TestPeerServers::receiverTree_data() {
@@ -364,5 +369,67 @@ void TestPeerServers::telnetFakeModes() {
                           "opkg install README", "opkg install my\\ pkg.ipk"}));
 }
 
-QTEST_GUILESS_MAIN(TestPeerServers)
+void TestPeerServers::peerStopsWhenItsOwnerDies_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("pyftpdlib") << int(pkPyftpdlib);
+    QTest::newRow("vsftpd") << int(pkVsftpd);
+    QTest::newRow("telnet") << int(pkTelnet);
+}
+
+// A test that crashes never stops its peers: each one watches the process that started it and
+// stops by itself once that is gone, instead of running until the next start of the machine.
+void TestPeerServers::peerStopsWhenItsOwnerDies() {
+    QFETCH(int, kind);
+    QProcess owner;
+    owner.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--crashing-owner"), QString::number(kind)});
+    QVERIFY(owner.waitForFinished(60000));
+    const QString output = QString::fromUtf8(owner.readAllStandardOutput());
+    const qint64 pid = OutputValue(output, QStringLiteral("PID")).toLongLong();
+    QVERIFY2(pid > 1, qPrintable(output + owner.readAllStandardError()));
+    const QString folder = OutputValue(output, QStringLiteral("FOLDER"));
+    // Whatever happens, the peer is stopped and the crashed test's temporary folder removed.
+    struct TCleanup {
+        qint64 pid;
+        QString folder;
+        ~TCleanup() {
+            if (!ProcessGone(pid))
+                RunPeerScript(QStringLiteral("ftp-server"),
+                              {QStringLiteral("stop"), QString::number(pid)});
+            if (folder.startsWith(QDir::tempPath() + '/'))
+                QDir(folder).removeRecursively();
+        }
+    } cleanup{pid, folder};
+    QVERIFY(!ProcessGone(pid)); // alive when its owner went
+    // The peer looks for its owner once a second and is stopped within a few more.
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessGone(pid), 30000);
+}
+
+namespace {
+
+// "--crashing-owner KIND": starts a peer, prints its pid and its temporary folder, and ends at
+// once without stopping it, as a test that crashes.
+int RunCrashingOwner(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    auto* peer = new TPeerServer(TPeerKind(std::atoi(argv[2])));
+    if (!peer->IsRunning()) {
+        std::fprintf(stderr, "%s\n", qPrintable(peer->ErrorString()));
+        return 1;
+    }
+    std::printf("PID=%lld\nFOLDER=%s\n", peer->Pid(),
+                qPrintable(QFileInfo(peer->StateDir()).path()));
+    std::fflush(stdout);
+    std::_Exit(3);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--crashing-owner") == 0)
+        return RunCrashingOwner(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestPeerServers test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "TestPeerServers.moc"

@@ -67,8 +67,9 @@ QString RxftpUsage() {
     return QStringLiteral(
         "usage: rxftp [--user U] [--password P] [--active] [--ascii] [--timeout MS]\n"
         "             HOST[:PORT] COMMAND ARGS...\n"
-        "  --timeout MS        give up when the server sends or takes no byte for MS\n"
-        "                      milliseconds (default 60000; a connect waits at most 10000)\n"
+        "  --timeout MS        give up when the server answers nothing for MS milliseconds,\n"
+        "                      or a transfer moves less than 4 KiB per second of them\n"
+        "                      (default 60000; a connect waits at most 10000)\n"
         "commands:\n"
         "  ls [PATH]           list a folder: kind, size and name per entry, then the format\n"
         "  get [--continue] REMOTE LOCAL\n"

@@ -1,11 +1,14 @@
 #include "ScriptedFtpServer.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <cerrno>
 #include <memory>
+#include <sys/socket.h>
 
 namespace {
 
@@ -19,6 +22,11 @@ constexpr int kPauseMs = 50;
 TFtpScript& TFtpScript::Add(TKind kind, const QByteArray& bytes) {
     m_steps.append({kind, bytes});
     return *this;
+}
+
+TFtpScript& TFtpScript::AddTrickle(TKind kind, int piece, int everyMs, int forMs) {
+    return Add(kind, QByteArray::number(piece) + ',' + QByteArray::number(everyMs) + ',' +
+                         QByteArray::number(forMs));
 }
 
 TFtpScript& TFtpScript::SendSplit(const QList<QByteArray>& pieces) {
@@ -52,7 +60,10 @@ public:
 private:
     bool WriteAll(QTcpSocket& socket, const QByteArray& bytes);
     bool ReadCommand();
-    bool Listen();
+    bool Listen(const QByteArray& receiveBuffer);
+    bool Trickle(const QByteArray& parameters, bool send);
+    bool SendPiece(int piece, int pauseMs);
+    bool ReadPiece(int piece, int pauseMs);
     bool ConnectActive();
     bool OpenData();
     bool SendData(const QByteArray& bytes, bool close);
@@ -80,7 +91,7 @@ bool TScriptedFtpServer::TSession::Play(const TFtpScript::TStep& step) {
     case K::Expect:
         return ReadCommand();
     case K::PassiveListen:
-        return Listen();
+        return Listen(step.bytes);
     case K::ConnectActive:
         return ConnectActive();
     case K::DataSend:
@@ -94,6 +105,10 @@ bool TScriptedFtpServer::TSession::Play(const TFtpScript::TStep& step) {
         return true;
     case K::DataAccept:
         return OpenData();
+    case K::DataTrickleSend:
+        return Trickle(step.bytes, true);
+    case K::DataTrickleRead:
+        return Trickle(step.bytes, false);
     case K::WaitRelease:
         return WaitRelease();
     case K::CloseControl:
@@ -128,9 +143,57 @@ bool TScriptedFtpServer::TSession::ReadCommand() {
     return true;
 }
 
-bool TScriptedFtpServer::TSession::Listen() {
+bool TScriptedFtpServer::TSession::Listen(const QByteArray& receiveBuffer) {
     m_listener = std::make_unique<QTcpServer>();
-    return m_listener->listen(QHostAddress::LocalHost, 0);
+    if (!m_listener->listen(QHostAddress::LocalHost, 0))
+        return false;
+    if (!receiveBuffer.isEmpty()) {
+        // Set on the listener, so the connections it accepts start with it.
+        const int size = receiveBuffer.toInt();
+        ::setsockopt(int(m_listener->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &size,
+                     sizeof size);
+    }
+    return true;
+}
+
+bool TScriptedFtpServer::TSession::Trickle(const QByteArray& parameters, bool send) {
+    const QList<QByteArray> values = parameters.split(',');
+    const int piece = values.value(0).toInt();
+    const int everyMs = values.value(1).toInt();
+    const int forMs = values.value(2).toInt();
+    if (!OpenData())
+        return false;
+    QElapsedTimer running;
+    running.start();
+    while (running.elapsed() < forMs) {
+        const bool clientLeft = send ? !SendPiece(piece, everyMs) : !ReadPiece(piece, everyMs);
+        if (clientLeft) {
+            m_owner.m_clientLeftTrickle = true;
+            break;
+        }
+    }
+    return true;
+}
+
+// Sends one piece and pauses; false once the client closed the connection.
+bool TScriptedFtpServer::TSession::SendPiece(int piece, int pauseMs) {
+    m_data->write(QByteArray(piece, 't'));
+    m_data->waitForBytesWritten(pauseMs);
+    if (m_data->waitForReadyRead(pauseMs))
+        m_data->readAll();
+    return m_data->state() == QAbstractSocket::ConnectedState;
+}
+
+// Takes at most one piece from the socket itself (the socket object would read ahead all the
+// system holds) and pauses; false once the client closed or reset the connection.
+bool TScriptedFtpServer::TSession::ReadPiece(int piece, int pauseMs) {
+    QByteArray bytes(piece, Qt::Uninitialized);
+    const auto got =
+        ::recv(int(m_data->socketDescriptor()), bytes.data(), size_t(piece), MSG_DONTWAIT);
+    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+        return false;
+    QThread::msleep(pauseMs);
+    return true;
 }
 
 bool TScriptedFtpServer::TSession::ConnectActive() {

@@ -24,19 +24,21 @@
 class TFtpScript {
 public:
     enum class TKind {
-        Send,           // write bytes on the control connection
-        SendPause,      // let the bytes written so far leave before the next ones
-        Expect,         // read one command line from the client
-        PassiveListen,  // open the passive data listener
-        ConnectActive,  // connect to the address of the client's last PORT/EPRT
-        DataSend,       // send bytes on the data connection, then close it
-        DataSendOpen,   // send bytes on the data connection and keep it open
-        DataReceive,    // read the data connection until the client closes it
-        DataClose,      // close the data connection (accepting it first if need be)
-        DataAccept,     // accept the data connection and read nothing from it
-        WaitRelease,    // do nothing until the test calls Release(): a server gone silent
-        CloseControl,   // close the control connection
-        WaitClientClose // read the control connection until the client closes it
+        Send,            // write bytes on the control connection
+        SendPause,       // let the bytes written so far leave before the next ones
+        Expect,          // read one command line from the client
+        PassiveListen,   // open the passive data listener
+        ConnectActive,   // connect to the address of the client's last PORT/EPRT
+        DataSend,        // send bytes on the data connection, then close it
+        DataSendOpen,    // send bytes on the data connection and keep it open
+        DataReceive,     // read the data connection until the client closes it
+        DataClose,       // close the data connection (accepting it first if need be)
+        DataAccept,      // accept the data connection and read nothing from it
+        DataTrickleSend, // send a few bytes on the data connection now and then
+        DataTrickleRead, // read a few bytes from the data connection now and then
+        WaitRelease,     // do nothing until the test calls Release(): a server gone silent
+        CloseControl,    // close the control connection
+        WaitClientClose  // read the control connection until the client closes it
     };
     struct TStep {
         TKind kind;
@@ -49,13 +51,25 @@ public:
     TFtpScript& Expect(int count = 1);
     // Expect() followed by Send(reply).
     TFtpScript& Reply(const QByteArray& reply);
-    TFtpScript& PassiveListen() { return Add(TKind::PassiveListen); }
+    // A receive buffer size (bytes) makes the data connections it accepts take only that
+    // much ahead of what the server reads, as a server whose buffers are squeezed.
+    TFtpScript& PassiveListen(int receiveBuffer = 0) {
+        return Add(TKind::PassiveListen, receiveBuffer ? QByteArray::number(receiveBuffer) : "");
+    }
     TFtpScript& ConnectActive() { return Add(TKind::ConnectActive); }
     TFtpScript& DataSend(const QByteArray& bytes) { return Add(TKind::DataSend, bytes); }
     TFtpScript& DataSendOpen(const QByteArray& bytes) { return Add(TKind::DataSendOpen, bytes); }
     TFtpScript& DataReceive() { return Add(TKind::DataReceive); }
     TFtpScript& DataClose() { return Add(TKind::DataClose); }
     TFtpScript& DataAccept() { return Add(TKind::DataAccept); }
+    // Every everyMs, sends (or reads up to) `piece` bytes on the data connection, for forMs or
+    // until the client closes it; then goes on with the script.
+    TFtpScript& DataTrickleSend(int piece, int everyMs, int forMs) {
+        return AddTrickle(TKind::DataTrickleSend, piece, everyMs, forMs);
+    }
+    TFtpScript& DataTrickleRead(int piece, int everyMs, int forMs) {
+        return AddTrickle(TKind::DataTrickleRead, piece, everyMs, forMs);
+    }
     TFtpScript& WaitRelease() { return Add(TKind::WaitRelease); }
     TFtpScript& CloseControl() { return Add(TKind::CloseControl); }
     TFtpScript& WaitClientClose() { return Add(TKind::WaitClientClose); }
@@ -64,6 +78,7 @@ public:
 
 private:
     TFtpScript& Add(TKind kind, const QByteArray& bytes = {});
+    TFtpScript& AddTrickle(TKind kind, int piece, int everyMs, int forMs);
     QList<TStep> m_steps;
 };
 
@@ -77,6 +92,8 @@ public:
     QByteArray Transcript() const;
     // The bytes of each DataReceive, in order.
     QList<QByteArray> ReceivedData() const;
+    // Whether the client closed the data connection while a trickle step was still going.
+    bool ClientLeftTrickle() const { return m_clientLeftTrickle; }
     // Ends a WaitRelease step (at once when the script has not reached it yet).
     void Release() { m_release.release(); }
     // Waits until the script has run to its end; false when it did not within the limit.
@@ -94,6 +111,7 @@ private:
 
     TFtpScript m_script;
     std::atomic<quint16> m_port{0};
+    std::atomic<bool> m_clientLeftTrickle{false};
     QSemaphore m_ready;
     QSemaphore m_release;
     mutable QMutex m_mutex;

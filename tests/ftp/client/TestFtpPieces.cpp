@@ -3,14 +3,17 @@
 
 #include "ftp/client/ByteQueue.h"
 #include "ftp/client/FtpDataAddress.h"
-#include "net/NetExceptions.h"
 #include "ftp/client/FtpFeatures.h"
 #include "ftp/client/FtpProgress.h"
 #include "ftp/client/OneTimePassword.h"
 #include "ftp/client/SocketIO.h"
+#include "ftp/client/StallWatch.h"
 #include "ftp/client/TextEncoding.h"
+#include "net/NetExceptions.h"
 
 #include <QBuffer>
+#include <QMap>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
 #include <csignal>
@@ -74,6 +77,8 @@ private slots:
     void receiveStreamReportsPieces_data();
     void receiveStreamReportsPieces();
     void sendStreamReportsTotal();
+    void stallWatch_data();
+    void stallWatch();
     void sendStreamShortSourceRaises();
     void oneTimePassword_data();
     void oneTimePassword();
@@ -239,13 +244,17 @@ void TestFtpPieces::progressSequence() {
 
 void TestFtpPieces::receiveStreamReportsPieces_data() {
     QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("toFile"); // a local file (moved inside the kernel where it can be)
     QTest::addColumn<QStringList>("events");
-    QTest::newRow("empty file") << 0 << QStringList{"begin 0 0", "end 0"};
-    QTest::newRow("100000 bytes") << 100000
-                                  << QStringList{"begin 0 0",    "work 0 32768",  "work 0 65536",
-                                                 "work 0 98304", "work 0 100000", "end 0"};
-    QTest::newRow("exactly two pieces")
-        << 65536 << QStringList{"begin 0 0", "work 0 32768", "work 0 65536", "end 0"};
+    for (const bool toFile : {false, true}) {
+        const char* target = toFile ? ", into a file" : ", into memory";
+        QTest::addRow("empty file%s", target) << 0 << toFile << QStringList{"begin 0 0", "end 0"};
+        QTest::addRow("100000 bytes%s", target)
+            << 100000 << toFile << QStringList{"begin 0 0",    "work 0 32768",  "work 0 65536",
+                                               "work 0 98304", "work 0 100000", "end 0"};
+        QTest::addRow("exactly two pieces%s", target)
+            << 65536 << toFile << QStringList{"begin 0 0", "work 0 32768", "work 0 65536", "end 0"};
+    }
 }
 
 void TestFtpPieces::receiveStreamReportsPieces() {
@@ -264,10 +273,26 @@ void TestFtpPieces::receiveStreamReportsPieces() {
     for (int at = 0; at < size; at += 10007)
         pair.Send(payload.mid(at, 10007));
     pair.CloseFar();
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    io.ReceiveStream(sink);
-    QCOMPARE(sink.data(), payload);
+    QFETCH(bool, toFile);
+    if (!toFile) {
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        io.ReceiveStream(sink);
+        QCOMPARE(sink.data(), payload);
+        QTEST(log.events, "events");
+        return;
+    }
+    // The file holds a few bytes already: the stream goes after them, and the file's position
+    // is after the stream, so what is written next follows it.
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write("head");
+    io.ReceiveStream(file);
+    QCOMPARE(file.pos(), 4 + size);
+    file.write("tail");
+    file.close();
+    QVERIFY(file.open());
+    QCOMPARE(file.readAll(), "head" + payload + "tail");
     QTEST(log.events, "events");
 }
 
@@ -298,6 +323,63 @@ void TestFtpPieces::sendStreamReportsTotal() {
     QCOMPARE(log.events.first(), QStringLiteral("begin 1 100000"));
     QCOMPARE(log.events.at(log.events.size() - 2), QStringLiteral("work 1 100000"));
     QCOMPARE(log.events.last(), QStringLiteral("end 1"));
+}
+
+void TestFtpPieces::stallWatch_data() {
+    // The limit; the bytes moved as "at-ms:bytes" (repeated every `every` ms up to the time
+    // asked when given as "from-ms:bytes/every"); when the watch is asked; its answer.
+    QTest::addColumn<int>("limitMs");
+    QTest::addColumn<QStringList>("moves");
+    QTest::addColumn<int>("askedAtMs");
+    QTest::addColumn<bool>("stalled");
+    QTest::newRow("nothing moved, just before the limit") << 3000 << QStringList{} << 2999 << false;
+    QTest::newRow("nothing moved, at the limit") << 3000 << QStringList{} << 3000 << true;
+    QTest::newRow("a steady stream") << 3000 << QStringList{"0:20000/100"} << 10000 << false;
+    QTest::newRow("a fast start, then drops: too early to tell")
+        << 3000 << QStringList{"0:10000000", "100:500/500"} << 3000 << false;
+    QTest::newRow("a fast start, then drops")
+        << 3000 << QStringList{"0:10000000", "100:500/500"} << 10000 << true;
+    QTest::newRow("drops of 4 KiB every 3 s: below 4 KiB a second")
+        << 3000 << QStringList{"0:4096/3000"} << 20000 << true;
+    QTest::newRow("a little over 4 KiB a second")
+        << 3000 << QStringList{"0:1100/250"} << 20000 << false;
+    QTest::newRow("a short limit still wants 1 KiB")
+        << 100 << QStringList{"0:100/50"} << 1000 << true;
+    QTest::newRow("no limit") << 0 << QStringList{} << 100000 << false;
+}
+
+// The watch on a clock of the test's own: what the stall rule says for a pattern of moves.
+void TestFtpPieces::stallWatch() {
+    QFETCH(int, limitMs);
+    QFETCH(QStringList, moves);
+    QFETCH(int, askedAtMs);
+    qint64 now = 0;
+    TStallWatch watch(limitMs, [&now] { return now; });
+    QMap<qint64, qint64> timeline; // ms -> bytes
+    for (const QString& move : moves) {
+        const qint64 at = move.section(':', 0, 0).toLongLong();
+        const QString rest = move.section(':', 1);
+        const qint64 bytes = rest.section('/', 0, 0).toLongLong();
+        const qint64 every = rest.contains('/') ? rest.section('/', 1).toLongLong() : 0;
+        for (qint64 t = at; t <= askedAtMs && (t == at || every > 0); t += every ? every : 1)
+            timeline[t] += bytes;
+    }
+    // A transfer asks the watch after every move and at the end of every wait slice.
+    const qint64 slice = std::max(watch.WaitSliceMs(), 1);
+    for (qint64 t = 0; t < askedAtMs; t += slice)
+        timeline.insert(t, timeline.value(t));
+    bool stalledBefore = false;
+    for (auto it = timeline.cbegin(); it != timeline.cend() && it.key() < askedAtMs; ++it) {
+        now = it.key();
+        if (it.value() > 0)
+            watch.Moved(it.value());
+        stalledBefore = stalledBefore || watch.Stalled();
+    }
+    now = askedAtMs;
+    QFETCH(bool, stalled);
+    QCOMPARE(watch.Stalled() || stalledBefore, stalled);
+    QCOMPARE(TStallWatch::MinBytes(60000), 245760);
+    QCOMPARE(TStallWatch::MinBytes(100), 1024);
 }
 
 void TestFtpPieces::sendStreamShortSourceRaises() {

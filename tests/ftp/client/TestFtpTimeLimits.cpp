@@ -1,7 +1,7 @@
 // Time limits of a session, against peers that stop answering: a connect nobody answers, a
 // reply that never comes (and must not be taken for a later command's when it comes late),
-// an upload the server never reads. Each limit is set short here; what is checked is how the
-// wait ends, never how long it took.
+// an upload the server never reads, transfers that only trickle. Each limit is set short here;
+// what is checked is how the wait ends, never how long it took.
 
 #include "SessionFixture.h"
 #include "net/NetExceptions.h"
@@ -14,6 +14,9 @@ namespace {
 
 // More than the socket buffers of both ends hold while nobody reads.
 constexpr int kStallingUploadSize = 32 * 1024 * 1024;
+// How long a trickling server goes on at most: far beyond the limits set here, so a client
+// that keeps waiting sees the transfer end and succeed.
+constexpr int kTrickleMs = 15000;
 
 } // namespace
 
@@ -25,6 +28,8 @@ private slots:
     void lateReplyIsNeverTakenForAnother();
     void uploadNobodyReads_data();
     void uploadNobodyReads();
+    void transferOnlyTrickles_data();
+    void transferOnlyTrickles();
 };
 
 // The connect gives up at ConnectTimeout with "Connection timed out." and leaves no session.
@@ -109,6 +114,62 @@ void TestFtpTimeLimits::uploadNobodyReads() {
     QCOMPARE(code, 10060);
     QVERIFY(source.pos() < bytes.size());
     QVERIFY(!client.Connected());
+    QVERIFY(server.Finish());
+}
+
+void TestFtpTimeLimits::transferOnlyTrickles_data() {
+    QTest::addColumn<bool>("upload");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("download, the server sends a few bytes now and then")
+        << false << QStringLiteral("Read timed out.");
+    QTest::newRow("upload, the server takes a few bytes now and then")
+        << true << QStringLiteral("Socket Error # 10060\r\nConnection timed out.");
+}
+
+// A byte now and then is no progress: the transfer ends with the time-out error while the
+// server is still trickling (it never stops by itself before kTrickleMs, and then lets the
+// transfer finish well), and the session goes on.
+void TestFtpTimeLimits::transferOnlyTrickles() {
+    QFETCH(bool, upload);
+    QFETCH(QString, error);
+    TFtpScript script;
+    PlainOpen(script);
+    if (upload) {
+        // A small receive buffer: the server's kernel takes hardly more than the server reads.
+        script.PassiveListen(1024)
+            .Reply("227 Entering Passive Mode ({PASV}).\r\n")
+            .Expect() // STOR
+            .DataAccept()
+            .Send("150 Ok to send data.\r\n")
+            .DataTrickleRead(64, 100, kTrickleMs)
+            .DataReceive();
+    } else {
+        script.PassiveListen()
+            .Reply("227 Entering Passive Mode ({PASV}).\r\n")
+            .Reply("150 Opening BINARY mode data connection.\r\n")
+            .DataTrickleSend(64, 100, kTrickleMs)
+            .DataClose();
+    }
+    script.Send("226 Transfer complete.\r\n").Reply("200 NOOP ok.\r\n");
+    TScriptedFtpServer server(script);
+    TFtpClient client;
+    PointAt(client, server);
+    client.OpenSession();
+    client.TransferTimeout = 2000;
+    QByteArray bytes(8 * 1024 * 1024, 'v');
+    QBuffer buffer(&bytes);
+    buffer.open(upload ? QIODevice::ReadOnly : QIODevice::WriteOnly);
+    QCOMPARE(Outcome([&] {
+                 if (upload)
+                     client.UploadStream(buffer, "/media/hdd/movie/big.ts");
+                 else
+                     client.DownloadToStream("/media/hdd/movie/big.ts", buffer);
+             }),
+             error);
+    QVERIFY(server.ClientLeftTrickle());
+    client.SendNoop();
+    QCOMPARE(client.LastReply().NumericCode(), 200);
+    client.CloseSession();
     QVERIFY(server.Finish());
 }
 

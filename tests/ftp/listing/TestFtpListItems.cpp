@@ -9,6 +9,7 @@
 #include "ftp/listing/FtpListUnixRules.h"
 #include "ftp/listing/FtpListing.h"
 
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -84,6 +85,28 @@ QStringList RandomLines() {
     return lines;
 }
 
+// Sets the process's time zone (TZ) for a scope.
+class TZoneScope {
+public:
+    explicit TZoneScope(const QByteArray& zone)
+        : m_hadZone(qEnvironmentVariableIsSet("TZ"))
+        , m_previous(qgetenv("TZ")) {
+        qputenv("TZ", zone);
+    }
+    ~TZoneScope() {
+        if (m_hadZone)
+            qputenv("TZ", m_previous);
+        else
+            qunsetenv("TZ");
+    }
+    TZoneScope(const TZoneScope&) = delete;
+    TZoneScope& operator=(const TZoneScope&) = delete;
+
+private:
+    bool m_hadZone;
+    QByteArray m_previous;
+};
+
 } // namespace
 
 class TestFtpListItems : public QObject {
@@ -94,6 +117,8 @@ private slots:
     void recordsMatchTheLineParser();
     void plainAndMachineEntries();
     void readingOrder();
+    void localTimesAcrossDaylightSaving_data();
+    void localTimesAcrossDaylightSaving();
     void lineBound_data();
     void lineBound();
     void listingBound();
@@ -182,6 +207,58 @@ void TestFtpListItems::readingOrder() {
         QCOMPARE(items[i].ItemName, forward[i]);
     QCOMPARE(first.ItemName, forward[0]);
     QCOMPARE(items.Build(0)->ItemName, forward[0]);
+}
+
+void TestFtpListItems::localTimesAcrossDaylightSaving_data() {
+    // The zone, and local times around its changes in 2026: before, in the hour
+    // skipped in spring, in the hour passed twice in autumn, after.
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QStringList>("times");
+    QTest::newRow("Europe/Berlin") << QByteArray("Europe/Berlin")
+                                   << QStringList{"Mar 29 01:59", "Mar 29 02:00", "Mar 29 02:30",
+                                                  "Mar 29 03:00", "Oct 25 01:59", "Oct 25 02:00",
+                                                  "Oct 25 02:30", "Oct 25 03:00", "Dec 24 18:00"};
+    QTest::newRow("America/New_York") << QByteArray("America/New_York")
+                                      << QStringList{"Mar 8 01:59", "Mar 8 02:30", "Mar 8 03:00",
+                                                     "Nov 1 00:59", "Nov 1 01:30", "Nov 1 02:00"};
+    QTest::newRow("half-hour change, Australia/Lord_Howe")
+        << QByteArray("Australia/Lord_Howe")
+        << QStringList{"Apr 5 01:45", "Apr 5 01:50", "Apr 5 02:00",
+                       "Oct 4 02:00", "Oct 4 02:15", "Oct 4 02:30"};
+    QTest::newRow("UTC") << QByteArray("UTC") << QStringList{"Mar 29 02:30", "Oct 25 02:30"};
+}
+
+// Reading an entry gives the very time a conversion of its own gives, also where a zone skips
+// or repeats an hour, and also when the same time is read again from the collection's table.
+void TestFtpListItems::localTimesAcrossDaylightSaving() {
+    QFETCH(QByteArray, zone);
+    QFETCH(QStringList, times);
+    const TZoneScope inZone(zone);
+    const QDateTime now = LocalTime(QStringLiteral("2026-12-31 12:00:00")); // all of 2026 is past
+    QStringList lines;
+    for (int round = 0; round < 2; ++round) { // each time twice, so some are read from the table
+        for (const QString& time : times)
+            lines << "-rw-r--r-- 1 root root 10 " + time + " recording " + time + ".ts";
+    }
+    TFtpListItems items;
+    TFtpListParserUnix().ParseListing(lines, items, now);
+    QCOMPARE(items.Count(), lines.size());
+    for (qsizetype i = items.Count() - 1; i >= 0; --i) {
+        const QDateTime read = items[i].ModifiedTime;
+        TFtpUnixListItem alone; // the line parsed by itself converts its time on its own
+        alone.RawLine = lines[i];
+        TFtpListParserUnix().ParseLine(alone, QString(), now);
+        const QDateTime& own = alone.ModifiedTime;
+        QCOMPARE(read.timeSpec(), Qt::LocalTime);
+        QCOMPARE(read.date(), own.date());
+        QCOMPARE(read.time(), own.time());
+        QCOMPARE(read.isValid(), own.isValid()); // a time in the skipped hour is not
+        if (!own.isValid())
+            continue;
+        QCOMPARE(read.toMSecsSinceEpoch(), own.toMSecsSinceEpoch());
+        QCOMPARE(read.offsetFromUtc(), own.offsetFromUtc());
+        QCOMPARE(read.toString(Qt::ISODate), own.toString(Qt::ISODate));
+    }
 }
 
 void TestFtpListItems::lineBound_data() {
