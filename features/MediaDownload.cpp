@@ -7,9 +7,11 @@
 #include "features/LocalBrowser.h"
 #include "features/MediaPanel.h"
 #include "ftp/client/FtpClient.h"
+#include "net/NetExceptions.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -107,6 +109,8 @@ bool TMediaPanel::DownloadOne(const QString& name, bool resume, const QString& l
     // Written straight into the part where the server can continue it later; otherwise the
     // client's temporary file becomes the part only once complete.
     const bool keepsPart = transfers.ResumeSupported();
+    if (m_cancelRequested)
+        return false; // clicked while the folder was read: no data moved yet
     BeginTransfer(offset, total);
     try {
         m_transferring = true;

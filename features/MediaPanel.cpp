@@ -3,6 +3,7 @@
 #include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "features/LocalBrowser.h"
+#include "features/ReceiverShell.h"
 #include "features/RecordingRows.h"
 #include "features/TransferPercentage.h"
 #include "ftp/client/FtpClient.h"
@@ -14,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeView>
+#include <algorithm>
 
 namespace {
 
@@ -24,9 +26,11 @@ using enum TKeepAliveMode;
 const TMediaDevice kDevices[] = {
     {},
     {QStringLiteral("/media/hdd/movie"),
-     QStringLiteral("Error, check the Sata HDD is correctly mounted"), false},
+     QStringLiteral("Error, check the Sata HDD is correctly mounted"), false,
+     QStringLiteral("/media/hdd")},
     {QStringLiteral("/media/usb/movie"),
-     QStringLiteral("Error, check the USB HDD is correctly mounted"), true},
+     QStringLiteral("Error, check the USB HDD is correctly mounted"), true,
+     QStringLiteral("/media/usb")},
 };
 
 } // namespace
@@ -63,8 +67,10 @@ void TMediaPanel::Build() {
     m_device->setCurrentIndex(0);
     m_folderBox = NewControl<QListWidget>(group, "ListBox4", {384, 46, 280, 22});
     m_folderBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_remote = NewControl<QListWidget>(group, "ListBox5", {384, 72, 280, 208});
+    m_remote = NewControl<QListWidget>(group, "ListBox5", {384, 72, 280, 190});
     m_remote->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_freeText = NewControl<QLabel>(group, "FreeSpaceLabel", {384, 264, 280, 16});
+    m_shell = new TReceiverShell(m_window, group);
 
     NewControl<QPushButton>(group, "Button13", {8, 286, 250, 24},
                             QStringLiteral("Delete Local File"));
@@ -130,6 +136,14 @@ void TMediaPanel::OnDeviceChanged() {
         m_window.SetKeepAliveMode(kamAllIdle);
         return;
     }
+    // Without a disk the folder would be made on the receiver's internal flash.
+    const std::optional<TDiskState> disk = ProbeDisk(*device);
+    if (disk && !disk->mounted) {
+        m_folderBox->clear();
+        m_remote->clear();
+        m_window.SetKeepAliveMode(kamAllIdle);
+        return;
+    }
     // An error (the folder can be neither entered nor made) still gives the browsing session back
     // to the keep-alive.
     const TFeatureRun run(m_window, {});
@@ -170,6 +184,7 @@ void TMediaPanel::RefreshRemoteList(std::optional<TKeepAliveMode> modeAfterEachE
             m_window.SetKeepAliveMode(*modeAfterEachEntry);
         TMainWindow::ProcessMessages();
     }
+    names.sort(Qt::CaseInsensitive); // as the local list
     for (const TRecordingSet& set : GroupRecordings(names))
         AddSetRow(m_remote, set);
     m_remote->update();

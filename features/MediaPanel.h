@@ -6,6 +6,7 @@
 
 #include "app/FeatureRun.h"
 #include "app/platform/Dialogs.h"
+#include "features/DiskProbe.h"
 #include "features/RecordingSets.h"
 #include "features/TransferRate.h"
 #include "ftp/client/FtpProgress.h"
@@ -23,6 +24,7 @@ class QPushButton;
 class TMainWindow;
 class TFtpClient;
 class TLocalBrowser;
+class TReceiverShell;
 
 // A storage device of the receiver: where it keeps recordings, and what to say when that
 // folder cannot be entered for a transfer.
@@ -30,6 +32,7 @@ struct TMediaDevice {
     QString folder;       // "/media/hdd/movie"
     QString mountMessage; // "Error, check the Sata HDD is correctly mounted"
     bool listBeforeEntering = false;
+    QString mountPoint; // "/media/hdd": where the device's disk is mounted
 };
 
 class TMediaPanel : public QObject {
@@ -56,6 +59,11 @@ private:
     void ShowDeviceFolder(const TMediaDevice& device);
     void RefreshRemoteList(std::optional<TKeepAliveMode> modeAfterEachEntry = {});
     bool EnterDeviceForTransfers(const TMediaDevice& device);
+    // Asks the receiver whether the device's disk is mounted and how much it has free, and
+    // shows the free space under the list. Nothing when the receiver's shell cannot answer.
+    std::optional<TDiskState> ProbeDisk(const TMediaDevice& device);
+    // False when the disk is known to be missing (said so) or too full (and the user declined).
+    bool DiskTakes(const TMediaDevice& device, qint64 bytes);
     void Upload(const TMediaDevice& device);
     bool UploadSet(const TRecordingSet& set, const QString& localFolder,
                    const QString& remoteFolder);
@@ -100,6 +108,8 @@ private:
     QLabel* m_percentText = nullptr;
     QLabel* m_rateText = nullptr;
     QPushButton* m_cancel = nullptr;
+    QLabel* m_freeText = nullptr;
+    TReceiverShell* m_shell = nullptr;
     int m_position = 0;          // the device position last chosen; -1 for typed text
     qint64 m_transferTotal = 0;  // bytes of the file being moved
     qint64 m_transferOffset = 0; // bytes already there when a resumed transfer started

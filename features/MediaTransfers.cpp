@@ -8,6 +8,8 @@
 #include "ftp/client/FtpClient.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeView>
@@ -56,7 +58,14 @@ void TMediaPanel::OnUploadClicked() {
         return;
     }
     const std::optional<TMediaDevice> device = Device();
-    if (device && EnterDeviceForTransfers(*device))
+    if (!device)
+        return;
+    qint64 bytes = 0;
+    for (const TRecordingSet& set : m_local->SelectedSets()) {
+        for (const QString& name : set.members)
+            bytes += QFileInfo(m_local->FolderPrefix() + name).size();
+    }
+    if (DiskTakes(*device, bytes) && EnterDeviceForTransfers(*device))
         Upload(*device);
 }
 

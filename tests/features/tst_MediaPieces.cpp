@@ -1,7 +1,8 @@
 // The small rules behind the transfer panels: the file masks of the local lists, the
 // percentage, speed and time left of a transfer, the places the drive chooser offers, and
-// which files make up one recording.
+// which files make up one recording, and the receiver's answer about its disk.
 
+#include "features/DiskProbe.h"
 #include "features/FileMask.h"
 #include "features/LocalRoots.h"
 #include "features/RecordingSets.h"
@@ -133,6 +134,38 @@ private slots:
         QFETCH(qint64, left);
         QFETCH(QString, text);
         QCOMPARE(TransferRateText(moved, elapsedMs, left), text);
+    }
+
+    // The answer is taken only once its line has ended; the echo of the typed command (which
+    // reads VEXO""DISK) is never taken for it.
+    void diskProbeAnswer_data() {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("mounted"); // -1: no answer yet
+        QTest::addColumn<qint64>("freeBytes");
+        const QString echo = DiskProbeCommand("/media/hdd") + "\r\n";
+        QTest::newRow("only the echo") << echo << -1 << qint64(-1);
+        QTest::newRow("mounted") << echo + "VEXODISK=1:104857600\r\n# " << 1
+                                 << qint64(104857600) * 1024;
+        QTest::newRow("number not ended yet") << echo + "VEXODISK=1:1048" << -1 << qint64(-1);
+        QTest::newRow("not mounted") << "VEXODISK=0:0\r\n" << 0 << qint64(-1);
+        QTest::newRow("mounted, df said nothing") << "VEXODISK=1:\r\n" << 1 << qint64(-1);
+    }
+    void diskProbeAnswer() {
+        QFETCH(QString, output);
+        QFETCH(int, mounted);
+        QFETCH(qint64, freeBytes);
+        const std::optional<TDiskState> state = ParseDiskProbe(output);
+        QCOMPARE(state.has_value(), mounted >= 0);
+        if (state) {
+            QCOMPARE(int(state->mounted), mounted);
+            QCOMPARE(state->freeBytes, freeBytes);
+        }
+    }
+
+    void diskSizeText() {
+        QCOMPARE(DiskSizeText(107374182400), QString("107.4 GB"));
+        QCOMPARE(DiskSizeText(850'000'000), QString("850 MB"));
+        QCOMPARE(DiskSizeText(12'345), QString("12 KB"));
     }
 
     void rootsStartAtHomeAndHoldTheRoot() {

@@ -21,6 +21,7 @@ namespace {
 
 const QString kMovie = QStringLiteral("/media/hdd/movie");
 const QString kBoerse = QString::fromUtf8("Börse vor acht.ts");
+constexpr qint64 kFirstPiece = 32 * 1024;
 
 void AddServers() {
     QTest::addColumn<TPeerKind>("kind");
@@ -94,6 +95,8 @@ private slots:
         CancelAtFirstProgress(&cancelEnabled);
         m_rig->Control<QPushButton>("Button11")->click();
 
+        QVERIFY2(m_rig->app.dialogs.Texts(TKind::Error).isEmpty(),
+                 qPrintable(m_rig->app.dialogs.Texts(TKind::Error).join('\n')));
         QVERIFY(cancelEnabled);
         QVERIFY(!m_rig->Control<QPushButton>("CancelTransferButton")->isEnabled());
         QVERIFY(!QFile::exists(m_rig->LocalFile("big.ts")));
@@ -206,13 +209,14 @@ private:
         Start(kind);
     }
 
-    // The user clicks Cancel as soon as the first bytes have moved.
+    // The user clicks Cancel once the file's first bytes have moved (the folder listings
+    // before it report their bytes too, fewer than a file's first piece).
     void CancelAtFirstProgress(bool* cancelEnabled) {
         m_rig->Form().MediaTransferSession().OnWork =
             [this, cancelEnabled](TFtpClient* sender, TWorkMode mode, qint64 count) {
                 m_panelWork(sender, mode, count);
                 auto* cancel = m_rig->Control<QPushButton>("CancelTransferButton");
-                if (count > 0 && cancel->isEnabled()) {
+                if (count >= kFirstPiece && cancel->isEnabled()) {
                     if (cancelEnabled)
                         *cancelEnabled = true;
                     cancel->click();
