@@ -58,6 +58,23 @@ void SendIgnoringServerClose(TSocketIO& io, QIODevice& source, qint64 count) {
     }
 }
 
+// A transfer this side gave up because it moved (almost) nothing within the time limit. The
+// server then answers the broken data connection with 426 or the like: the echo of that close,
+// which says less than the time-out itself.
+bool IsStall(const std::exception_ptr& failure) {
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EReadTimeout&) {
+        return true;
+    } catch (const ESocketError& error) {
+        return error.errorCode() == kWsaETimedOut;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 void TFtpClient::StartTransfer() {
@@ -165,7 +182,8 @@ void TFtpClient::FinishTransfer(std::exception_ptr failure) {
         try {
             ReadClosingReplies();
         } catch (const EReplyRfcError&) {
-            throw; // the server's refusal says how the transfer ended
+            if (!IsStall(failure))
+                throw; // the server's refusal says how the transfer ended
         } catch (const ENetException&) {
             // A control connection that fails too (closed, timed out) says less than the
             // failure that broke the transfer.

@@ -1,8 +1,8 @@
 // The window against a receiver that does not answer: a connect nobody answers, and a real
 // FTP server (pyftpdlib on 127.0.0.1) frozen in the middle of the run, as a crashed receiver
-// or one whose disk hangs. Every wait ends with a message and the window stays usable. The
-// sessions' limits are shortened here as stand-ins for the form's 10 s and 60 s; what is
-// checked is how each wait ends.
+// or one whose disk hangs, or one that only trickles. Every wait ends with a message and the
+// window stays usable. The sessions' limits are shortened here as stand-ins for the form's
+// 10 s and 60 s; what is checked is how each wait ends.
 
 #include "AppFixture.h"
 #include "WidgetProbes.h"
@@ -11,6 +11,7 @@
 #include "support/PeerServer.h"
 #include "support/SilentPort.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -107,9 +108,32 @@ private slots:
         QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamAllIdle);
     }
 
+    // A receiver that sends a few bytes now and then (a failing disk or network) is no better
+    // than a silent one: the download that moves almost nothing ends with the same error box
+    // and the window is given back. (Against such a receiver, "no byte within the limit" never
+    // came, and the backup crawled on for minutes.)
+    void receiverTricklesInBackup() {
+        TPeerOptions options;
+        options.ThrottleBytesPerSecond = 1000; // a burst of bytes about every second
+        StartPeer(options);
+        QFile big(m_peer->Root() + "/etc/enigma2/userbouquet.big.tv");
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        big.write(QByteArray(64 * 1024, '#'));
+        big.close();
+        TMainWindow& form = OpenFor(m_peer->Port());
+        m_app->Control<QPushButton>("Button12")->click();
+        m_app->Control<QPushButton>("Button3")->click(); // "Settings Backup"
+        m_app->dialogs.QueueAnswer(true);
+        m_app->Control<QPushButton>("Button8")->click();
+        QCOMPARE(m_app->dialogs.Texts(TKind::Error), QStringList{"Read timed out."});
+        for (const char* name : {"Button3", "Button4", "Button8", "Button9"})
+            QVERIFY2(m_app->Control<QPushButton>(name)->isEnabled(), name);
+        QCOMPARE(form.KeepAliveMode(), TKeepAliveMode::kamAllIdle);
+    }
+
 private:
-    void StartPeer() {
-        m_peer = std::make_unique<TPeerServer>(pkPyftpdlib);
+    void StartPeer(const TPeerOptions& options = {}) {
+        m_peer = std::make_unique<TPeerServer>(pkPyftpdlib, options);
         QVERIFY2(m_peer->IsRunning(), qPrintable(m_peer->ErrorString()));
     }
 

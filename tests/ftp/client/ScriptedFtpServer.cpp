@@ -8,9 +8,24 @@
 #include <QTcpSocket>
 #include <cerrno>
 #include <memory>
+
+#ifdef _WIN32
+#include <winsock2.h>
+using TNativeSocket = SOCKET;
+#else
 #include <sys/socket.h>
+using TNativeSocket = int;
+#endif
 
 namespace {
+
+bool WouldBlock() {
+#ifdef _WIN32
+    return WSAGetLastError() == WSAEWOULDBLOCK;
+#else
+    return errno == EAGAIN || errno == EWOULDBLOCK;
+#endif
+}
 
 // Every wait of the server is bounded, so a client that misbehaves fails the test instead of
 // hanging it.
@@ -150,8 +165,8 @@ bool TScriptedFtpServer::TSession::Listen(const QByteArray& receiveBuffer) {
     if (!receiveBuffer.isEmpty()) {
         // Set on the listener, so the connections it accepts start with it.
         const int size = receiveBuffer.toInt();
-        ::setsockopt(int(m_listener->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &size,
-                     sizeof size);
+        ::setsockopt(TNativeSocket(m_listener->socketDescriptor()), SOL_SOCKET, SO_RCVBUF,
+                     reinterpret_cast<const char*>(&size), sizeof size);
     }
     return true;
 }
@@ -188,9 +203,9 @@ bool TScriptedFtpServer::TSession::SendPiece(int piece, int pauseMs) {
 // system holds) and pauses; false once the client closed or reset the connection.
 bool TScriptedFtpServer::TSession::ReadPiece(int piece, int pauseMs) {
     QByteArray bytes(piece, Qt::Uninitialized);
-    const auto got =
-        ::recv(int(m_data->socketDescriptor()), bytes.data(), size_t(piece), MSG_DONTWAIT);
-    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+    // The socket object keeps the socket non-blocking: this returns at once.
+    const auto got = ::recv(TNativeSocket(m_data->socketDescriptor()), bytes.data(), piece, 0);
+    if (got == 0 || (got < 0 && !WouldBlock()))
         return false;
     QThread::msleep(pauseMs);
     return true;

@@ -127,8 +127,8 @@ void TestFtpTimeLimits::transferOnlyTrickles_data() {
 }
 
 // A byte now and then is no progress: the transfer ends with the time-out error while the
-// server is still trickling (it never stops by itself before kTrickleMs, and then lets the
-// transfer finish well), and the session goes on.
+// server is still trickling (it never stops by itself before kTrickleMs), and the session goes
+// on.
 void TestFtpTimeLimits::transferOnlyTrickles() {
     QFETCH(bool, upload);
     QFETCH(QString, error);
@@ -150,7 +150,9 @@ void TestFtpTimeLimits::transferOnlyTrickles() {
             .DataTrickleSend(64, 100, kTrickleMs)
             .DataClose();
     }
-    script.Send("226 Transfer complete.\r\n").Reply("200 NOOP ok.\r\n");
+    // The server's answer to the broken data connection: the echo of the client's close, which
+    // must not hide the time-out.
+    script.Send("426 Connection closed; transfer aborted.\r\n").Reply("200 NOOP ok.\r\n");
     TScriptedFtpServer server(script);
     TFtpClient client;
     PointAt(client, server);
