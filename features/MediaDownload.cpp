@@ -42,6 +42,17 @@ void PutInPlace(const QString& part, const QString& target) {
 
 } // namespace
 
+// The bytes go straight into the part, after the `offset` bytes already there (REST), so a
+// broken transfer leaves what came. The part is opened without append mode: the client then
+// moves the bytes from the socket to the file inside the kernel where it can.
+void TMediaPanel::ReceiveIntoPart(const QString& remotePath, const QString& part, qint64 offset) {
+    QFile file(part);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) || !file.seek(offset))
+        throw EFileStreamError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(part, file.errorString()));
+    m_window.MediaTransferSession().DownloadToStream(remotePath, file, offset > 0);
+}
+
 void TMediaPanel::Download(const TMediaDevice& device) {
     const TFeatureRun run(m_window, TransferControls(true));
     run.Run([&] {
@@ -106,15 +117,12 @@ bool TMediaPanel::DownloadOne(const QString& name, bool resume, const QString& l
     browsing.ChangeDirectory(remoteFolder);
     browsing.ListDirectory();
     transfers.ListDirectory();
-    // Written straight into the part where the server can continue it later; otherwise the
-    // client's temporary file becomes the part only once complete.
-    const bool keepsPart = transfers.ResumeSupported();
     if (m_cancelRequested)
         return false; // clicked while the folder was read: no data moved yet
     BeginTransfer(offset, total);
     try {
         m_transferring = true;
-        transfers.DownloadFile(remoteFolder + name, part, !keepsPart, keepsPart);
+        ReceiveIntoPart(remoteFolder + name, part, offset);
         m_transferring = false;
     } catch (...) {
         m_transferring = false;

@@ -74,6 +74,7 @@ private:
                      const QString& remoteFolder);
     bool DownloadOne(const QString& name, bool resume, const QString& localFolder,
                      const QString& remoteFolder);
+    void ReceiveIntoPart(const QString& remotePath, const QString& part, qint64 offset);
     // Runs the moves of one set; a set broken off half way is logged with what moved.
     bool MoveSet(const TRecordingSet& set, const QStringList& order,
                  const std::function<bool(const QString&)>& moveOne);
