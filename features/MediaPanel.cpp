@@ -83,7 +83,7 @@ void TMediaPanel::Build() {
     m_progress->setTextVisible(false);
     m_percentText = NewControl<QLabel>(group, "Label16", {392, 329, 40, 16}, QStringLiteral("0%"));
     m_rateText = NewControl<QLabel>(group, "TransferRateLabel", {436, 329, 148, 16});
-    m_cancel = NewControl<QPushButton>(group, "CancelTransferButton", {588, 326, 76, 22},
+    m_cancel = NewControl<QPushButton>(group, "CancelTransferButton", {588, 328, 76, 18},
                                        QStringLiteral("Cancel"));
     m_cancel->setEnabled(false); // only while a transfer runs
 }
