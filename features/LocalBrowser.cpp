@@ -2,6 +2,7 @@
 
 #include "features/FileMask.h"
 #include "features/LocalRoots.h"
+#include "features/RecordingRows.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -99,10 +100,13 @@ void TLocalBrowser::PointFilesAt(const QString& folder) {
 
 void TLocalBrowser::RereadFiles() {
     m_files->clear();
-    const QStringList names = QDir(m_folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : names) {
-        if (MatchesFileMask(name, m_masks))
-            m_files->addItem(name);
+    QStringList names = QDir(m_folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    names.removeIf([this](const QString& name) { return !MatchesFileMask(name, m_masks); });
+    if (m_groupRecordings) {
+        for (const TRecordingSet& set : GroupRecordings(names))
+            AddSetRow(m_files, set);
+    } else {
+        m_files->addItems(names);
     }
     m_files->update();
     FilesChanged();
@@ -122,6 +126,15 @@ QStringList TLocalBrowser::SelectedNames() const {
             names << m_files->item(row)->text();
     }
     return names;
+}
+
+QList<TRecordingSet> TLocalBrowser::SelectedSets() const {
+    return SelectedSetRows(m_files);
+}
+
+void TLocalBrowser::GroupRecordingsInList() {
+    m_groupRecordings = true;
+    RereadFiles();
 }
 
 bool TLocalBrowser::HasCurrentFile() const {

@@ -5,6 +5,8 @@
 // sorted by name. Choosing a place shows its tree and its files; choosing a folder in the
 // tree points the file list at it.
 
+#include "features/RecordingSets.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -33,6 +35,10 @@ public:
     // The names of the file list, all or the selected ones, in list order.
     QStringList Names() const;
     QStringList SelectedNames() const;
+    // With recordings grouped: the selected rows as recording sets, in list order.
+    QList<TRecordingSet> SelectedSets() const;
+    // Shows each recording with its side files as one row (the media panel's list).
+    void GroupRecordingsInList();
     // The focused item is a selected file.
     bool HasCurrentFile() const;
 
@@ -53,4 +59,5 @@ private:
     QFileSystemModel* m_model;
     QStringList m_masks;
     QString m_folder;
+    bool m_groupRecordings = false;
 };

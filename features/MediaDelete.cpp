@@ -1,5 +1,6 @@
 // The media panel's deletions: selected local files, and selected files of the receiver's
-// recording folder on the browsing session.
+// recording folder on the browsing session. A recording goes with its side files, the
+// recording itself first, so a set broken off half way no longer shows as a recording.
 
 #include "app/MainWindow.h"
 #include "features/LocalBrowser.h"
@@ -22,7 +23,9 @@ const QString kAreYouSure =
 // Every file gets the line of what really happened to it, and the closing box says whether
 // all went.
 void TMediaPanel::OnDeleteLocalClicked() {
-    const QStringList names = m_local->SelectedNames();
+    QStringList names;
+    for (const TRecordingSet& set : m_local->SelectedSets())
+        names << set.members;
     if (names.isEmpty()) {
         m_window.Dialogs().ShowInformation(QStringLiteral("Select a local file to delete"));
         return;
@@ -58,7 +61,7 @@ void TMediaPanel::OnDeleteRemoteClicked() {
         m_window.SetKeepAliveMode(kamAllIdle);
         return;
     }
-    if (SelectedRemoteNames().isEmpty()) {
+    if (SelectedRemoteSets().isEmpty()) {
         // The same words as for the local list.
         m_window.Dialogs().ShowInformation(QStringLiteral("Select a local file to delete"));
         return;
@@ -77,11 +80,14 @@ void TMediaPanel::DeleteRemote(const TMediaDevice& device) {
         const QString folder = device.folder + QLatin1Char('/');
         browsing.ChangeDirectory(folder);
         browsing.ListDirectory();
-        for (const QString& name : SelectedRemoteNames()) {
-            SetStatus(QStringLiteral("Deleting ") + folder + name);
-            browsing.DeleteRemoteFile(folder + name);
-            SetStatus(QString());
-            m_window.Log(folder + name + QStringLiteral(" deleted"));
+        for (const TRecordingSet& set : SelectedRemoteSets()) {
+            MoveSet(set, set.members, [&](const QString& name) {
+                SetStatus(QStringLiteral("Deleting ") + folder + name);
+                browsing.DeleteRemoteFile(folder + name);
+                SetStatus(QString());
+                m_window.Log(folder + name + QStringLiteral(" deleted"));
+                return true;
+            });
         }
         RefreshRemoteList();
         SetStatus(QString());

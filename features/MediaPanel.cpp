@@ -3,6 +3,8 @@
 #include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "features/LocalBrowser.h"
+#include "features/ReceiverShell.h"
+#include "features/RecordingRows.h"
 #include "features/TransferPercentage.h"
 #include "ftp/client/FtpClient.h"
 
@@ -13,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeView>
+#include <algorithm>
 
 namespace {
 
@@ -23,9 +26,11 @@ using enum TKeepAliveMode;
 const TMediaDevice kDevices[] = {
     {},
     {QStringLiteral("/media/hdd/movie"),
-     QStringLiteral("Error, check the Sata HDD is correctly mounted"), false},
+     QStringLiteral("Error, check the Sata HDD is correctly mounted"), false,
+     QStringLiteral("/media/hdd")},
     {QStringLiteral("/media/usb/movie"),
-     QStringLiteral("Error, check the USB HDD is correctly mounted"), true},
+     QStringLiteral("Error, check the USB HDD is correctly mounted"), true,
+     QStringLiteral("/media/usb")},
 };
 
 } // namespace
@@ -48,6 +53,7 @@ void TMediaPanel::Build() {
     auto* files = NewControl<QListWidget>(group, "FileListBox1", {8, 154, 250, 126});
     files->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_local = new TLocalBrowser(drives, folders, files, QString(), this);
+    m_local->GroupRecordingsInList();
 
     NewControl<QPushButton>(group, "Button10", {266, 118, 110, 25}, QStringLiteral("Upload -->"));
     NewControl<QPushButton>(group, "Button11", {266, 150, 110, 25}, QStringLiteral("<-- Download"));
@@ -61,19 +67,25 @@ void TMediaPanel::Build() {
     m_device->setCurrentIndex(0);
     m_folderBox = NewControl<QListWidget>(group, "ListBox4", {384, 46, 280, 22});
     m_folderBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_remote = NewControl<QListWidget>(group, "ListBox5", {384, 72, 280, 208});
+    m_remote = NewControl<QListWidget>(group, "ListBox5", {384, 72, 280, 190});
     m_remote->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_freeText = NewControl<QLabel>(group, "FreeSpaceLabel", {384, 264, 280, 16});
+    m_shell = new TReceiverShell(m_window, group);
 
     NewControl<QPushButton>(group, "Button13", {8, 286, 250, 24},
                             QStringLiteral("Delete Local File"));
     NewControl<QPushButton>(group, "Button14", {384, 286, 280, 24},
                             QStringLiteral("Delete Remote File"));
     m_status = NewControl<QLabel>(group, "Label8", {8, 312, 656, 16}, QStringLiteral("Label8"));
-    m_progress = NewControl<QProgressBar>(group, "ProgressBar2", {8, 330, 600, 14});
+    m_progress = NewControl<QProgressBar>(group, "ProgressBar2", {8, 330, 376, 14});
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
-    m_percentText = NewControl<QLabel>(group, "Label16", {616, 329, 48, 16}, QStringLiteral("0%"));
+    m_percentText = NewControl<QLabel>(group, "Label16", {392, 329, 40, 16}, QStringLiteral("0%"));
+    m_rateText = NewControl<QLabel>(group, "TransferRateLabel", {436, 329, 148, 16});
+    m_cancel = NewControl<QPushButton>(group, "CancelTransferButton", {588, 328, 76, 18},
+                                       QStringLiteral("Cancel"));
+    m_cancel->setEnabled(false); // only while a transfer runs
 }
 
 void TMediaPanel::ConnectHandlers() {
@@ -96,6 +108,7 @@ void TMediaPanel::ConnectHandlers() {
                      [this] { OnDeleteLocalClicked(); });
     m_window.OnClick(m_window.Control<QPushButton>(QStringLiteral("Button14")),
                      [this] { OnDeleteRemoteClicked(); });
+    m_window.OnClick(m_cancel, [this] { OnCancelClicked(); });
     TFtpClient& transfers = m_window.MediaTransferSession();
     transfers.OnWork = [this](TFtpClient* sender, TWorkMode mode, qint64 count) {
         OnTransferProgress(sender, mode, count);
@@ -120,6 +133,14 @@ void TMediaPanel::OnDeviceChanged() {
         m_remote->clear();
         m_folderBox->update();
         m_remote->update();
+        m_window.SetKeepAliveMode(kamAllIdle);
+        return;
+    }
+    // Without a disk the folder would be made on the receiver's internal flash.
+    const std::optional<TDiskState> disk = ProbeDisk(*device);
+    if (disk && !disk->mounted) {
+        m_folderBox->clear();
+        m_remote->clear();
         m_window.SetKeepAliveMode(kamAllIdle);
         return;
     }
@@ -155,25 +176,50 @@ void TMediaPanel::RefreshRemoteList(std::optional<TKeepAliveMode> modeAfterEachE
     m_remote->clear();
     TFtpClient& browsing = m_window.BrowsingSession();
     browsing.ListDirectory();
+    QStringList names;
     for (const auto& item : browsing.ListingItems()) {
-        if (item->ItemKind != kindDirectory) {
-            m_remote->addItem(item->ItemName);
-            m_remote->update();
-        }
+        if (item->ItemKind != kindDirectory)
+            names << item->ItemName;
         if (modeAfterEachEntry)
             m_window.SetKeepAliveMode(*modeAfterEachEntry);
         TMainWindow::ProcessMessages();
     }
+    names.sort(Qt::CaseInsensitive); // as the local list
+    for (const TRecordingSet& set : GroupRecordings(names))
+        AddSetRow(m_remote, set);
+    m_remote->update();
 }
 
 // The media transfer session's progress: the share of the file about to move, as a bar and a
-// percentage text.
+// percentage text, and the speed and time left beside them. The events processed here are
+// what lets "Cancel" be clicked while the data move.
 void TMediaPanel::OnTransferProgress(TFtpClient*, TWorkMode, qint64 workCount) {
-    const int percentage = TransferPercentage(workCount, m_transferTotal, m_progress->maximum());
+    const qint64 done = m_transferOffset + workCount;
+    const int percentage = TransferPercentage(done, m_transferTotal, m_progress->maximum());
     m_lastPercentage = percentage;
     m_progress->setValue(percentage);
     m_percentText->setText(QString::number(percentage) + QLatin1Char('%'));
+    if (m_rate.Due()) {
+        const qint64 left = m_transferTotal >= 0 ? std::max<qint64>(m_transferTotal - done, 0) : -1;
+        m_rateText->setText(TransferRateText(workCount, m_rate.ElapsedMs(), left));
+    }
     TMainWindow::ProcessMessages();
+}
+
+void TMediaPanel::BeginTransfer(qint64 offset, qint64 total) {
+    m_transferOffset = offset;
+    m_transferTotal = total;
+    m_rate.Start();
+    m_rateText->clear();
+}
+
+// The transfer ends within a chunk: ABOR goes out and the data connection is closed; the
+// transfer's own code then reads the abort replies and leaves the files consistent.
+void TMediaPanel::OnCancelClicked() {
+    m_cancelRequested = true;
+    SetStatus(QStringLiteral("Cancelling..."));
+    if (m_transferring)
+        m_window.MediaTransferSession().AbortTransfer();
 }
 
 // The bar goes back to 0; the text keeps the last percentage.
@@ -187,11 +233,6 @@ void TMediaPanel::SetStatus(const QString& text) const {
     m_status->repaint();
 }
 
-QStringList TMediaPanel::SelectedRemoteNames() const {
-    QStringList names;
-    for (int row = 0; row < m_remote->count(); ++row) {
-        if (m_remote->item(row)->isSelected())
-            names << m_remote->item(row)->text();
-    }
-    return names;
+QList<TRecordingSet> TMediaPanel::SelectedRemoteSets() const {
+    return SelectedSetRows(m_remote);
 }

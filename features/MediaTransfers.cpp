@@ -1,5 +1,6 @@
-// The media panel's uploads and downloads on the media transfer session, several selected files in
-// list order.
+// The media panel's uploads and downloads on the media transfer session: what they lock, the
+// device check before them, and what every set's move shares (the replace question, the
+// report of a set broken off half way, the Cancel button's life).
 
 #include "app/MainWindow.h"
 #include "features/LocalBrowser.h"
@@ -8,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeView>
@@ -15,12 +17,6 @@
 namespace {
 
 using enum TKeepAliveMode;
-
-// A remote name that would leave the local folder, or name it, is not written there.
-bool IsSafeLocalName(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
 
 } // namespace
 
@@ -62,40 +58,15 @@ void TMediaPanel::OnUploadClicked() {
         return;
     }
     const std::optional<TMediaDevice> device = Device();
-    if (device && EnterDeviceForTransfers(*device))
+    if (!device)
+        return;
+    qint64 bytes = 0;
+    for (const TRecordingSet& set : m_local->SelectedSets()) {
+        for (const QString& name : set.members)
+            bytes += QFileInfo(m_local->FolderPrefix() + name).size();
+    }
+    if (DiskTakes(*device, bytes) && EnterDeviceForTransfers(*device))
         Upload(*device);
-}
-
-void TMediaPanel::Upload(const TMediaDevice& device) {
-    const TFeatureRun run(m_window, TransferControls(false));
-    run.Run([&] {
-        run.Lock(kamMediaTransferBusy);
-        TMainWindow::ProcessMessages();
-        const QString localFolder = m_local->FolderPrefix();
-        const QString remoteFolder = device.folder + QLatin1Char('/');
-        for (const QString& name : m_local->SelectedNames())
-            UploadOne(name, localFolder, remoteFolder);
-        run.Release();
-        TMainWindow::ProcessMessages();
-    });
-}
-
-void TMediaPanel::UploadOne(const QString& name, const QString& localFolder,
-                            const QString& remoteFolder) {
-    m_transferTotal = QFileInfo(localFolder + name).size(); // 0 when it is gone
-    SetStatus(QStringLiteral("Please Wait Uploading ") + name + QStringLiteral(" to ") +
-              remoteFolder);
-    TMainWindow::ProcessMessages();
-    TFtpClient& transfers = m_window.MediaTransferSession();
-    transfers.ChangeDirectory(QStringLiteral("/"));
-    transfers.ChangeDirectory(remoteFolder);
-    transfers.ListDirectory();
-    transfers.UploadFile(localFolder + name, remoteFolder + name, false);
-    m_window.Log(remoteFolder + name + QStringLiteral(" upload complete"));
-    // The remote list shows the new file at once.
-    m_window.SetKeepAliveMode(kamBrowsingBusy);
-    m_window.BrowsingSession().ChangeDirectory(remoteFolder);
-    RefreshRemoteList(kamMediaTransferBusy);
 }
 
 void TMediaPanel::OnDownloadClicked() {
@@ -104,7 +75,7 @@ void TMediaPanel::OnDownloadClicked() {
             QStringLiteral("Select PVR Device from the drop down box"));
         return;
     }
-    if (SelectedRemoteNames().isEmpty()) {
+    if (SelectedRemoteSets().isEmpty()) {
         m_window.Dialogs().ShowInformation(QStringLiteral("Select a remote file to download"));
         return;
     }
@@ -117,40 +88,60 @@ void TMediaPanel::OnDownloadClicked() {
         Download(*device);
 }
 
-void TMediaPanel::Download(const TMediaDevice& device) {
-    const TFeatureRun run(m_window, TransferControls(true));
-    run.Run([&] {
-        run.Lock(kamMediaTransferBusy);
-        TMainWindow::ProcessMessages();
-        const QString localFolder = m_local->FolderPrefix();
-        const QString remoteFolder = device.folder + QLatin1Char('/');
-        for (const QString& name : SelectedRemoteNames())
-            DownloadOne(name, localFolder, remoteFolder);
-        m_local->RereadFiles();
-        run.Release();
-    });
+// The moves of one set in the given order. When a move fails or is cancelled after some of
+// the set moved, a line says which files of the recording moved and which did not, so a
+// half-moved recording never goes unnoticed. False when the run is to stop.
+bool TMediaPanel::MoveSet(const TRecordingSet& set, const QStringList& order,
+                          const std::function<bool(const QString&)>& moveOne) {
+    QStringList moved;
+    const auto reportBroken = [&] {
+        if (moved.isEmpty() || moved.size() == order.size())
+            return;
+        QStringList missing = order;
+        missing.removeIf([&](const QString& name) { return moved.contains(name); });
+        m_window.Log(set.name + QStringLiteral(" incomplete: done ") +
+                     moved.join(QStringLiteral(", ")) + QStringLiteral("; not done ") +
+                     missing.join(QStringLiteral(", ")));
+    };
+    for (const QString& name : order) {
+        bool goOn = false;
+        try {
+            goOn = !m_cancelRequested && moveOne(name);
+        } catch (...) {
+            reportBroken();
+            throw;
+        }
+        if (!goOn) {
+            reportBroken();
+            return false;
+        }
+        moved << name;
+    }
+    return true;
 }
 
-// The client writes a temporary file beside the target and renames it over the target only
-// once the transfer is complete, so a failed download keeps the local copy it would replace.
-void TMediaPanel::DownloadOne(const QString& name, const QString& localFolder,
-                              const QString& remoteFolder) {
-    if (!IsSafeLocalName(name)) {
-        m_window.Log(remoteFolder + name + QStringLiteral(" skipped: not a plain file name"));
-        return;
-    }
-    SetStatus(QStringLiteral("Please Wait Downloading ") + name + QStringLiteral(" to ") +
-              localFolder);
-    TMainWindow::ProcessMessages();
-    TFtpClient& transfers = m_window.MediaTransferSession();
-    TFtpClient& browsing = m_window.BrowsingSession();
-    m_transferTotal = transfers.RemoteFileSize(remoteFolder + name);
-    transfers.ChangeDirectory(QStringLiteral("/"));
-    transfers.ChangeDirectory(remoteFolder);
-    browsing.ChangeDirectory(remoteFolder);
-    browsing.ListDirectory();
-    transfers.ListDirectory();
-    transfers.DownloadFile(remoteFolder + name, localFolder + name, true, false);
-    m_window.Log(localFolder + name + QStringLiteral(" download complete"));
-    SetStatus(QString());
+// Asked once for each set that would replace files on the other side, unless the user has
+// already answered for all of them in this run.
+bool TMediaPanel::MayReplace(const QString& name) {
+    if (m_replaceAll)
+        return *m_replaceAll;
+    const TEachAnswer answer = m_window.Dialogs().AskEach(
+        name + QStringLiteral(" already exists. Do you want to replace it?"));
+    if (answer == TEachAnswer::YesToAll || answer == TEachAnswer::NoToAll)
+        m_replaceAll = answer == TEachAnswer::YesToAll;
+    return answer == TEachAnswer::Yes || answer == TEachAnswer::YesToAll;
+}
+
+// The run's answers start afresh, and Cancel can be clicked until the run ends, however it ends.
+TMediaPanel::TTransferRunScope::TTransferRunScope(TMediaPanel& panel)
+    : m_panel(panel) {
+    m_panel.m_cancelRequested = false;
+    m_panel.m_replaceAll.reset();
+    m_panel.m_cancel->setEnabled(true);
+}
+
+TMediaPanel::TTransferRunScope::~TTransferRunScope() {
+    m_panel.m_cancel->setEnabled(false);
+    m_panel.m_transferring = false;
+    m_panel.m_rateText->clear();
 }

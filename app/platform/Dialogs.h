@@ -26,6 +26,9 @@ struct TChoiceOptions {
     QString objectName;
 };
 
+// The answers of a question asked once for each of several files.
+enum class TEachAnswer { Yes, No, YesToAll, NoToAll };
+
 class TDialogs {
 public:
     virtual ~TDialogs() = default;
@@ -40,6 +43,9 @@ public:
     // Modal list of items with OK and Cancel; the chosen item's index, or nothing when
     // cancelled.
     virtual std::optional<int> Choose(const TChoiceOptions& options) = 0;
+    // Modal warning box with Yes, No, Yes to All and No to All, for a question that comes
+    // again for the next file; a closed box answers No.
+    virtual TEachAnswer AskEach(const QString& text) = 0;
     // File-open dialog; the full path of the chosen file, or nothing when cancelled.
     virtual std::optional<QString> OpenFile(const TFileDialogOptions& options) = 0;
     // The application's top-level error report: a handler ended with this error text.

@@ -64,6 +64,23 @@ std::optional<int> TQtDialogs::Choose(const TChoiceOptions& options) {
     return static_cast<int>(chosen);
 }
 
+TEachAnswer TQtDialogs::AskEach(const QString& text) {
+    const auto answer = QMessageBox::warning(DialogParent(), BoxTitle(), text,
+                                             QMessageBox::Yes | QMessageBox::No |
+                                                 QMessageBox::YesToAll | QMessageBox::NoToAll,
+                                             QMessageBox::No);
+    switch (answer) {
+    case QMessageBox::Yes:
+        return TEachAnswer::Yes;
+    case QMessageBox::YesToAll:
+        return TEachAnswer::YesToAll;
+    case QMessageBox::NoToAll:
+        return TEachAnswer::NoToAll;
+    default:
+        return TEachAnswer::No;
+    }
+}
+
 std::optional<QString> TQtDialogs::OpenFile(const TFileDialogOptions& options) {
     const QString path =
         QFileDialog::getOpenFileName(DialogParent(), options.title, options.folder, options.filter);

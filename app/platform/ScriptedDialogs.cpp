@@ -22,6 +22,7 @@ QStringList TScriptedDialogs::LastLines(TKind kind) const {
 void TScriptedDialogs::Clear() {
     m_records.clear();
     m_answers.clear();
+    m_eachAnswers.clear();
     m_files.clear();
     m_choices.clear();
 }
@@ -52,6 +53,15 @@ std::optional<int> TScriptedDialogs::Choose(const TChoiceOptions& options) {
     if (pick < 0 || pick >= options.items.size())
         return std::nullopt;
     return pick;
+}
+
+TEachAnswer TScriptedDialogs::AskEach(const QString& text) {
+    m_records.append({TKind::Each, text});
+    if (m_eachAnswers.empty())
+        return TEachAnswer::No;
+    const TEachAnswer answer = m_eachAnswers.front();
+    m_eachAnswers.pop_front();
+    return answer;
 }
 
 std::optional<QString> TScriptedDialogs::OpenFile(const TFileDialogOptions& options) {

@@ -12,7 +12,7 @@
 
 class TScriptedDialogs : public TDialogs {
 public:
-    enum class TKind { Information, YesNo, OpenFile, Error, Choice };
+    enum class TKind { Information, YesNo, Each, OpenFile, Error, Choice };
 
     struct TRecord {
         TKind kind;
@@ -22,6 +22,8 @@ public:
     };
 
     void QueueAnswer(bool yes) { m_answers.push_back(yes); }
+    // An answer to a question asked for each of several files (AskEach).
+    void QueueEachAnswer(TEachAnswer answer) { m_eachAnswers.push_back(answer); }
     // A path to pick; an empty path cancels the dialog.
     void QueueFile(const QString& path) { m_files.push_back(path); }
     // An item to choose by its index; -1 cancels.
@@ -38,12 +40,14 @@ public:
     bool AskYesNo(const QString& text) override;
     bool AskYesNoAbout(const QString& text, const QStringList& lines) override;
     std::optional<int> Choose(const TChoiceOptions& options) override;
+    TEachAnswer AskEach(const QString& text) override;
     std::optional<QString> OpenFile(const TFileDialogOptions& options) override;
     void ReportError(const QString& text) override;
 
 private:
     QList<TRecord> m_records;
     std::deque<bool> m_answers;
+    std::deque<TEachAnswer> m_eachAnswers;
     std::deque<QString> m_files; // empty: cancel
     std::deque<int> m_choices;   // -1: cancel
 };

@@ -114,6 +114,10 @@ void TFtpClient::ReceiveData(const QString& command, QIODevice& destination, boo
         if (!Passive)
             m_dataChannel->Open();
         MoveData([&destination](TSocketIO& io) { io.ReceiveStream(destination); });
+        // A server that does not read ABOR while it sends (vsftpd) stays blocked sending into a
+        // connection that was only shut down; a reset makes its send fail, so it answers.
+        if (m_abort)
+            m_dataChannel->IO().ResetConnectionOnClose();
     });
 }
 

@@ -53,6 +53,12 @@ void TSocketIO::Shutdown() {
         ::shutdown(m_handle, 2); // both directions (SHUT_RDWR, SD_BOTH)
 }
 
+void TSocketIO::ResetConnectionOnClose() {
+    std::lock_guard lock(m_handleMutex);
+    if (m_handle != kInvalidSocket)
+        ResetOnClose(m_handle);
+}
+
 void TSocketIO::CheckOpen() const {
     if (!IsOpen())
         throw EConnClosedGracefully();

@@ -51,6 +51,8 @@ public:
     // Shuts the socket down without releasing it; safe from another thread, it wakes a
     // blocked read or send.
     void Shutdown();
+    // The close resets the connection (RST) instead of ending it.
+    void ResetConnectionOnClose();
 
     QString ReadLn();
     void WriteLn(const QString& text);

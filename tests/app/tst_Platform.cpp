@@ -140,6 +140,17 @@ private slots:
         QCOMPARE(shownLines, QString("/etc/enigma2/lamedb\n/etc/x"));
     }
 
+    // The question asked for each of several files takes its own queue; an empty one answers No.
+    void scriptedEachQuestion() {
+        TScriptedDialogs dialogs;
+        dialogs.QueueEachAnswer(TEachAnswer::YesToAll);
+        dialogs.QueueAnswer(true); // the Yes/No queue is apart
+        QCOMPARE(dialogs.AskEach("replace a?"), TEachAnswer::YesToAll);
+        QCOMPARE(dialogs.AskEach("replace b?"), TEachAnswer::No);
+        QVERIFY(dialogs.AskYesNo("other?"));
+        QCOMPARE(dialogs.Texts(TKind::Each), QStringList({"replace a?", "replace b?"}));
+    }
+
     // Timers and socket-style notifications run inside the wait: the window stays alive.
     void waitRunsTimersAndPostedEvents() {
         SetWaitScale(0.01);

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -112,6 +113,7 @@ private slots:
     // The newcomer's tour of the recordings: "USB HDD" chosen, two recordings with umlauts
     // down, one up and deleted again, the USB stick's recording listed, a channel list sent.
     void newcomerMovesRecordings() {
+        SetWaitScale(0.05); // the disk check's telnet login
         TAppFixture app;
         Demo({"ini", app.SettingsPath()});
         TMainWindow& form = app.Open();
@@ -142,6 +144,8 @@ private slots:
 
         ChooseDevice(app, 2);
         QCOMPARE(Lines(app.Control<QListWidget>("ListBox4")), QStringList{"/media/usb/movie"});
+        QVERIFY2(app.Control<QLabel>("FreeSpaceLabel")->text().endsWith(" free on /media/usb"),
+                 qPrintable(app.Control<QLabel>("FreeSpaceLabel")->text()));
         QVERIFY(
             Lines(app.Control<QListWidget>("ListBox5"))
                 .contains(QString::fromUtf8("20231215 2015 - ORF2 - Schöne Grüße aus Köln.ts")));

@@ -23,18 +23,21 @@ namespace {
 const QString kMovie = QStringLiteral("/media/hdd/movie");
 const QString kBoerse = QString::fromUtf8("Börse vor acht.ts");
 const QString kTagesschau = QStringLiteral("20231213 2015 - Das Erste HD - Tagesschau.ts");
+// The rows of the receiver tree's recording folder, sorted: four recordings with their side
+// files, an empty one and a link.
+const QStringList kRows{kTagesschau, kBoerse,   "empty.ts",
+                        "latest.ts", "news.ts", QString::fromUtf8("Ö3 Märchen.ts")};
+
+// A recording's files as the test tree makes them, the recording last as they are written.
+QStringList SetMembers(const QString& recording) {
+    const QString base = recording.chopped(3);
+    return {base + ".eit", recording + ".ap", recording + ".meta", recording};
+}
 
 void AddServers() {
     QTest::addColumn<TPeerKind>("kind");
     QTest::newRow("pyftpdlib") << pkPyftpdlib;
     QTest::newRow("vsftpd") << pkVsftpd;
-}
-
-// The plain files of a folder of the receiver tree, as a set.
-QStringList PlainFiles(const QString& folder) {
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    names.sort();
-    return names;
 }
 
 QStringList Sorted(QStringList names) {
@@ -55,7 +58,7 @@ private slots:
         m_rig->ChooseDevice(1);
         QCOMPARE(Lines(Box("ListBox4")), QStringList{kMovie});
         const QStringList listed = Lines(Box("ListBox5"));
-        QCOMPARE(Sorted(listed), PlainFiles(m_rig->RemoteFile(kMovie))); // no "archive"
+        QCOMPARE(Sorted(listed), kRows); // each recording one row; no "archive"
         QVERIFY(listed.contains(kBoerse) && listed.contains(kTagesschau));
         QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
         SaveScreenshot(QStringLiteral("media-panel-%1").arg(QTest::currentDataTag()));
@@ -64,7 +67,7 @@ private slots:
         QTest::keyClicks(m_rig->Control<QComboBox>("ComboBox1")->lineEdit(), "x");
         QVERIFY(Lines(Box("ListBox5")).isEmpty());
         m_rig->ChooseDevice(1);
-        QCOMPARE(Sorted(Lines(Box("ListBox5"))), PlainFiles(m_rig->RemoteFile(kMovie)));
+        QCOMPARE(Sorted(Lines(Box("ListBox5"))), kRows);
 
         // Back to the prompt: both boxes empty, and the transfers ask for a device.
         m_rig->ChooseDevice(0);
@@ -139,6 +142,7 @@ private slots:
         Start();
         m_rig->ChooseDevice(1);
         WriteBytes(m_rig->LocalFile(kBoerse), "an old copy");
+        m_rig->app.dialogs.QueueEachAnswer(TEachAnswer::Yes);
         SelectLines(Box("ListBox5"), {kTagesschau, kBoerse});
         const QStringList order = SelectedInOrder(Box("ListBox5"));
         // While the data move: the media transfer session is left alone by the keep-alive, the
@@ -160,12 +164,16 @@ private slots:
 
         const QString prefix = Panel().LocalFiles().FolderPrefix();
         QStringList expected;
-        for (const QString& name : order) {
-            expected << prefix + name + " download complete";
-            QCOMPARE(ReadBytes(m_rig->LocalFile(name)),
-                     ReadBytes(m_rig->RemoteFile(kMovie + "/" + name)));
+        for (const QString& recording : order) {
+            for (const QString& name : SetMembers(recording)) {
+                expected << prefix + name + " download complete";
+                QCOMPARE(ReadBytes(m_rig->LocalFile(name)),
+                         ReadBytes(m_rig->RemoteFile(kMovie + "/" + name)));
+            }
         }
         QCOMPARE(m_rig->Log().mid(1), expected);
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Each),
+                 QStringList{kBoerse + " already exists. Do you want to replace it?"});
         QCOMPARE(Sorted(Lines(Box("FileListBox1"))), Sorted(order));
         QCOMPARE(m_rig->Control<QProgressBar>("ProgressBar2")->value(), 0);
         QCOMPARE(m_rig->Control<QLabel>("Label16")->text(), QString("100%"));
@@ -187,7 +195,15 @@ private slots:
         m_rig->ChooseDevice(1);
         SelectLines(Box("FileListBox1"), {maerchen, "a b.ts"});
         const QStringList order = SelectedInOrder(Box("FileListBox1"));
+        // The receiver has a shorter file of that name: not to be continued, but replaced.
+        m_rig->app.dialogs.QueueAnswer(false);
+        m_rig->app.dialogs.QueueEachAnswer(TEachAnswer::Yes);
         m_rig->Control<QPushButton>("Button10")->click();
+        QCOMPARE(
+            m_rig->app.dialogs.Texts(TKind::YesNo),
+            QStringList{maerchen + " is incomplete on the receiver. Continue where it stopped?"});
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Each),
+                 QStringList{maerchen + " already exists. Do you want to replace it?"});
 
         QStringList expected;
         for (const QString& name : order)
@@ -212,9 +228,13 @@ private slots:
         m_rig->Control<QPushButton>("Button14")->click();
 
         QStringList expected;
-        for (const QString& name : order) {
-            expected << kMovie + "/" + name + " deleted";
-            QVERIFY(!QFile::exists(m_rig->RemoteFile(kMovie + "/" + name)));
+        for (const QString& recording : order) {
+            QStringList members = SetMembers(recording);
+            members.move(members.size() - 1, 0); // the recording goes first
+            for (const QString& name : members) {
+                expected << kMovie + "/" + name + " deleted";
+                QVERIFY(!QFile::exists(m_rig->RemoteFile(kMovie + "/" + name)));
+            }
         }
         QCOMPARE(m_rig->Log().mid(1), expected);
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::YesNo),
@@ -309,12 +329,16 @@ private slots:
         WriteBytes(m_rig->LocalFile("news.ts"), "the local copy");
         SelectLines(Box("ListBox5"), {"news.ts"});
         QVERIFY(QFile::remove(m_rig->RemoteFile(kMovie + "/news.ts"))); // gone meanwhile
+        m_rig->app.dialogs.QueueEachAnswer(TEachAnswer::Yes);
         m_rig->Control<QPushButton>("Button11")->click();
 
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::Error).size(), 1);
         QCOMPARE(ReadBytes(m_rig->LocalFile("news.ts")), QByteArray("the local copy"));
-        QCOMPARE(QDir(m_rig->local.path()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{"news.ts"});
+        // The side files came first; the line says the recording is not whole.
+        QCOMPARE(Sorted(QDir(m_rig->local.path()).entryList(QDir::Files | QDir::Hidden)),
+                 Sorted(SetMembers("news.ts")));
+        QVERIFY(m_rig->Log().contains(
+            "news.ts incomplete: done news.eit, news.ts.ap, news.ts.meta; not done news.ts"));
         ExpectIdleAndUnlocked();
     }
 

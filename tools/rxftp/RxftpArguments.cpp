@@ -40,6 +40,11 @@ bool ParseCommands(const QStringList& args, qsizetype at, TRxftpArguments& parse
         }
         const auto [least, most] = arity.value(name);
         TRxftpCommand command{name, {}};
+        const bool transfer = name == QLatin1String("get") || name == QLatin1String("put");
+        if (transfer && at < args.size() && args[at] == QLatin1String("--continue")) {
+            command.resume = true;
+            ++at;
+        }
         while (command.args.size() < most && at < args.size() &&
                (command.args.size() < least || !arity.contains(args[at])))
             command.args << args[at++];
@@ -67,8 +72,12 @@ QString RxftpUsage() {
         "                      (default 60000; a connect waits at most 10000)\n"
         "commands:\n"
         "  ls [PATH]           list a folder: kind, size and name per entry, then the format\n"
-        "  get REMOTE LOCAL    download a file\n"
-        "  put LOCAL REMOTE    upload a file\n"
+        "  get [--continue] REMOTE LOCAL\n"
+        "                      download a file; --continue carries on from the bytes\n"
+        "                      LOCAL already holds (a full download where the server\n"
+        "                      cannot restart)\n"
+        "  put [--continue] LOCAL REMOTE\n"
+        "                      upload a file; --continue appends what REMOTE still lacks\n"
         "  size PATH           print the size of a remote file\n"
         "  rm PATH             delete a remote file\n"
         "  mkdir PATH          make a remote folder\n"

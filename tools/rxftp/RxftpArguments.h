@@ -10,6 +10,8 @@
 struct TRxftpCommand {
     QString name; // ls, get, put, size, rm, mkdir, cd
     QStringList args;
+    // "get --continue" / "put --continue": carry on from the bytes already at the target.
+    bool resume = false;
 };
 
 struct TRxftpArguments {

@@ -3,6 +3,8 @@
 #include "ftp/client/FtpClient.h"
 #include "net/NetExceptions.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -30,6 +32,42 @@ void Size(TFtpClient& client, const QString& path) {
     Out() << size << '\n';
 }
 
+// Continues a download from the bytes the local file holds. Nothing to continue from, a local
+// file longer than the remote one, or a server that cannot restart: a full download.
+void GetContinued(TFtpClient& client, const QString& remote, const QString& local) {
+    const QFileInfo info(local);
+    const qint64 have = info.isFile() ? info.size() : 0;
+    const qint64 total = client.RemoteFileSize(remote);
+    if (have > 0 && have == total) {
+        Out() << "complete already: " << local << '\n';
+        return;
+    }
+    const bool resume = have > 0 && (total < 0 || have < total) && client.ResumeSupported();
+    if (resume)
+        client.DownloadFile(remote, local, false, true);
+    else
+        client.DownloadFile(remote, local);
+}
+
+// Appends what the remote file still lacks (APPE from its size); a remote file that is missing,
+// longer, or on a server that cannot restart gets a full upload.
+void PutContinued(TFtpClient& client, const QString& local, const QString& remote) {
+    QFile source(local);
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw EFileStreamError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(local, source.errorString()));
+    const qint64 have = client.RemoteFileSize(remote);
+    if (have > 0 && have == source.size()) {
+        Out() << "complete already: " << remote << '\n';
+        return;
+    }
+    const bool resume = have > 0 && have < source.size() && client.ResumeSupported();
+    if (resume && source.seek(have))
+        client.UploadStream(source, remote, true);
+    else
+        client.UploadStream(source, remote, false);
+}
+
 } // namespace
 
 QString RxftpKindName(int kind) {
@@ -43,8 +81,12 @@ void RunRxftpCommand(TFtpClient& client, const TRxftpCommand& command) {
     const QString first = command.args.value(0);
     if (name == QLatin1String("ls"))
         List(client, first);
+    else if (name == QLatin1String("get") && command.resume)
+        GetContinued(client, first, command.args.value(1));
     else if (name == QLatin1String("get"))
         client.DownloadFile(first, command.args.value(1));
+    else if (name == QLatin1String("put") && command.resume)
+        PutContinued(client, first, command.args.value(1));
     else if (name == QLatin1String("put"))
         client.UploadFile(first, command.args.value(1));
     else if (name == QLatin1String("size"))

@@ -2,8 +2,10 @@
 // panel, Connect to the server, "USB HDD" chosen, the file selected, and the download or
 // upload handler run with its real progress handler. Prints the handler's wall-clock seconds.
 //
-//   bench_media_transfer get|put HOST PORT USER PASSWORD NAME LOCAL_FOLDER
-// The remote file is /media/hdd/movie/NAME; the local one LOCAL_FOLDER/NAME.
+//   bench_media_transfer get|put|resume HOST PORT USER PASSWORD NAME LOCAL_FOLDER
+// The remote file is /media/hdd/movie/NAME; the local one LOCAL_FOLDER/NAME. "resume" is a
+// download that continues from LOCAL_FOLDER/NAME.part (the question answered Yes) and prints
+// the bytes it moved after the seconds.
 
 #include "app/MainWindow.h"
 #include "app/MusicPlayer.h"
@@ -12,6 +14,7 @@
 #include "features/Features.h"
 #include "features/LocalBrowser.h"
 #include "features/MediaPanel.h"
+#include "ftp/client/FtpClient.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,8 +52,10 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() != 8)
-        return Fail("usage: bench_media_transfer get|put HOST PORT USER PASSWORD NAME FOLDER");
-    const bool download = args[1] == "get";
+        return Fail(
+            "usage: bench_media_transfer get|put|resume HOST PORT USER PASSWORD NAME FOLDER");
+    const bool resume = args[1] == "resume";
+    const bool download = args[1] == "get" || resume;
     const QString name = args[6];
 
     QTemporaryDir programFolder;
@@ -74,6 +79,15 @@ int main(int argc, char* argv[]) {
     devices->setCurrentIndex(1);
     emit devices->activated(1);
     Select(form.Control<QListWidget>(download ? "ListBox5" : "FileListBox1"), name);
+    if (resume)
+        dialogs.QueueAnswer(true); // continue from the part
+    qint64 moved = 0;
+    TFtpClient& transfers = form.MediaTransferSession();
+    const TWorkEvent panelWork = transfers.OnWork;
+    transfers.OnWork = [&](TFtpClient* sender, TWorkMode mode, qint64 count) {
+        moved = count;
+        panelWork(sender, mode, count);
+    };
 
     QElapsedTimer clock;
     clock.start();
@@ -82,8 +96,13 @@ int main(int argc, char* argv[]) {
     else
         panel->OnUploadClicked();
     const double seconds = clock.nsecsElapsed() / 1e9;
-    if (!dialogs.Records().isEmpty())
-        return Fail(dialogs.Records().first().text);
-    std::printf("%.3f\n", seconds);
+    for (const auto& record : dialogs.Records()) {
+        if (record.kind != TScriptedDialogs::TKind::YesNo || !resume)
+            return Fail(record.text);
+    }
+    if (resume)
+        std::printf("%.3f %lld\n", seconds, static_cast<long long>(moved));
+    else
+        std::printf("%.3f\n", seconds);
     return 0;
 }

@@ -49,6 +49,8 @@ private slots:
     void umlautNameOnReceiverVsftpd();
     void putNobodyReads_data();
     void putNobodyReads();
+    void continueCarriesOn_data();
+    void continueCarriesOn();
 
 private:
     void AddPeerRows();
@@ -219,3 +221,55 @@ void TestRxftp::putNobodyReads() {
 
 QTEST_GUILESS_MAIN(TestRxftp)
 #include "TestRxftp.moc"
+
+void TestRxftp::continueCarriesOn_data() {
+    QTest::addColumn<int>("peer");
+    QTest::addColumn<int>("have"); // bytes already at the target
+    QTest::addColumn<bool>("restarts");
+    for (const int peer : {int(pkPyftpdlib), int(pkVsftpd)}) {
+        const char* name = peer == pkVsftpd ? "vsftpd" : "pyftpdlib";
+        QTest::addRow("%s: broken at 90 %%", name) << peer << 900000 << true;
+        QTest::addRow("%s: nothing there yet", name) << peer << 0 << false;
+        QTest::addRow("%s: complete already", name) << peer << 1000000 << false;
+    }
+}
+
+// get --continue and put --continue move only what the target lacks (REST then RETR, APPE),
+// byte-exact; with nothing to continue from they move the whole file.
+void TestRxftp::continueCarriesOn() {
+    QFETCH(int, have);
+    QFETCH(bool, restarts);
+    const TPeerServer& server = Peer();
+    QByteArray payload(1000000, '\0');
+    for (int i = 0; i < payload.size(); ++i)
+        payload[i] = char((i * 7919) >> 3);
+    const QString remoteFile = server.Root() + "/tmp/cont.ts";
+    const QString local = m_local.filePath("cont.ts");
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    const auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    write(remoteFile, payload);
+    QFile::remove(local);
+    if (have > 0)
+        write(local, payload.left(have));
+    const QString restart = QStringLiteral("REST %1").arg(have);
+    const qsizetype restarts0 = server.FtpCommands().count(restart);
+    QCOMPARE(Rxftp(server, {"get", "--continue", "/tmp/cont.ts", local}).exitCode, 0);
+    QCOMPARE(read(local), payload);
+    QCOMPARE(server.FtpCommands().count(restart) > restarts0, restarts);
+
+    QFile::remove(remoteFile);
+    if (have > 0)
+        write(remoteFile, payload.left(have));
+    const int appends0 = server.FtpCommandCount("APPE");
+    QCOMPARE(Rxftp(server, {"put", "--continue", local, "/tmp/cont.ts"}).exitCode, 0);
+    QCOMPARE(read(remoteFile), payload);
+    QCOMPARE(server.FtpCommandCount("APPE") > appends0, restarts);
+}
