@@ -196,14 +196,18 @@ void TMediaPanel::RefreshRemoteList(std::optional<TKeepAliveMode> modeAfterEachE
 void TMediaPanel::OnTransferProgress(TFtpClient*, TWorkMode, qint64 workCount) {
     const qint64 done = m_transferOffset + workCount;
     const int percentage = TransferPercentage(done, m_transferTotal, m_progress->maximum());
+    if (percentage != m_shownPercentage) { // the text is built only when it changes
+        m_progress->setValue(percentage);
+        m_percentText->setText(QString::number(percentage) + QLatin1Char('%'));
+        m_shownPercentage = percentage;
+    }
     m_lastPercentage = percentage;
-    m_progress->setValue(percentage);
-    m_percentText->setText(QString::number(percentage) + QLatin1Char('%'));
     if (m_rate.Due()) {
         const qint64 left = m_transferTotal >= 0 ? std::max<qint64>(m_transferTotal - done, 0) : -1;
         m_rateText->setText(TransferRateText(workCount, m_rate.ElapsedMs(), left));
     }
-    TMainWindow::ProcessMessages();
+    if (m_messagePace.Due())
+        TMainWindow::ProcessMessages();
 }
 
 void TMediaPanel::BeginTransfer(qint64 offset, qint64 total) {
@@ -226,6 +230,7 @@ void TMediaPanel::OnCancelClicked() {
 void TMediaPanel::OnTransferEnd(TFtpClient*, TWorkMode) {
     m_progress->setValue(0);
     m_lastPercentage = 0;
+    m_shownPercentage = -1;
 }
 
 void TMediaPanel::SetStatus(const QString& text) const {

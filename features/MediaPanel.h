@@ -8,6 +8,7 @@
 #include "app/platform/Dialogs.h"
 #include "features/DiskProbe.h"
 #include "features/RecordingSets.h"
+#include "features/RedrawPacer.h"
 #include "features/TransferRate.h"
 #include "ftp/client/FtpProgress.h"
 
@@ -116,6 +117,11 @@ private:
     qint64 m_transferOffset = 0; // bytes already there when a resumed transfer started
     int m_lastPercentage = 0;    // the percentage last shown for a transfer
     TTransferRate m_rate;
+    // Window messages (repaints, Cancel, the keep-alive) run every few milliseconds of a
+    // transfer, not at each of its 32 KiB pieces: thousands of times a second cost the
+    // transfer several per cent of its speed and the eye sees no difference.
+    TRedrawPacer m_messagePace{5};
+    int m_shownPercentage = -1;       // on the bar and in the text; -1 after a transfer's end
     bool m_transferring = false;      // a file's data are moving on the media transfer session
     bool m_cancelRequested = false;   // "Cancel" was clicked during this run
     std::optional<bool> m_replaceAll; // "Yes to All" / "No to All" of this run
