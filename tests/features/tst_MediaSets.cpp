@@ -158,6 +158,37 @@ private slots:
         QCOMPARE(m_rig->Log().last(), kMovie + "/up.ts upload complete");
     }
 
+    // A server that refuses REST cannot continue a part: the download starts over without
+    // asking (a part of wrong bytes shows a misplaced resume), the upload asks to replace the
+    // short copy and sends it whole.
+    void serverWithoutRestMovesWholeFiles() {
+        TPeerOptions options;
+        options.OffersRest = false;
+        Start(pkPyftpdlib, options);
+        const QByteArray payload = Pattern(4 << 20);
+        WriteBytes(m_rig->RemoteFile(kMovie + "/big.ts"), payload);
+        WriteBytes(m_rig->LocalFile("big.ts.part"), QByteArray(1 << 20, 'x'));
+        WriteBytes(m_rig->LocalFile("up.ts"), payload);
+        WriteBytes(m_rig->RemoteFile(kMovie + "/up.ts"), payload.left(1 << 20));
+        Panel().LocalFiles().RereadFiles();
+        m_rig->ChooseDevice(1);
+
+        SelectLines(Box("ListBox5"), {"big.ts"});
+        m_rig->Control<QPushButton>("Button11")->click();
+        QCOMPARE(ReadBytes(m_rig->LocalFile("big.ts")), payload);
+        QVERIFY(!QFile::exists(m_rig->LocalFile("big.ts.part")));
+
+        m_rig->app.dialogs.QueueEachAnswer(TEachAnswer::Yes);
+        SelectLines(Box("FileListBox1"), {"up.ts"});
+        m_rig->Control<QPushButton>("Button10")->click();
+        QCOMPARE(ReadBytes(m_rig->RemoteFile(kMovie + "/up.ts")), payload);
+
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::YesNo), QStringList());
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Each).size(), 1);
+        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Error), QStringList());
+        QCOMPARE(m_rig->peer.FtpCommandCount("APPE"), 0);
+    }
+
     // A download over local copies asks for each recording, "to all" answers for the rest.
     void replaceQuestion_data() {
         QTest::addColumn<QList<TEachAnswer>>("answers");
@@ -194,8 +225,7 @@ private slots:
     }
 
 private:
-    void Start(TPeerKind kind) {
-        TPeerOptions options;
+    void Start(TPeerKind kind, TPeerOptions options = {}) {
         options.AnnounceUtf8 = kind != pkVsftpd; // vsftpd as on a receiver
         m_rig = std::make_unique<TFeatureRig>(kind, options);
         QVERIFY2(m_rig->peer.IsRunning(), qPrintable(m_rig->peer.ErrorString()));

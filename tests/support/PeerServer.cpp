@@ -34,6 +34,8 @@ QStringList ServerArguments(TPeerKind kind, const TPeerOptions& options, const Q
         args << "--throttle" << QString::number(options.ThrottleBytesPerSecond);
     if (!options.AnnounceUtf8)
         args << "--no-utf8-feat";
+    if (!options.OffersRest)
+        args << "--no-rest";
     if (kind == pkTelnet && options.Address != QStringLiteral("127.0.0.1"))
         args << "--bind" << options.Address;
     if (options.Port != 0)

@@ -21,6 +21,8 @@ struct TPeerOptions {
     // vsftpd only: false leaves UTF8 out of FEAT, as receivers' vsftpd does (the option
     // "OPTS UTF8 ON" is still answered 200).
     bool AnnounceUtf8 = true;
+    // pyftpdlib only: false refuses REST, as a server that cannot resume a transfer.
+    bool OffersRest = true;
     // Telnet only: the loopback address to listen on and a fixed port (0: a free one), for a
     // client that dials one well-known port. A fixed port below 1024 needs root.
     QString Address = QStringLiteral("127.0.0.1");

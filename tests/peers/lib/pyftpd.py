@@ -39,6 +39,8 @@ def main():
     parser.add_argument("--command-log", default=None)
     parser.add_argument("--throttle", type=int, default=0,
                         help="bytes per second on data connections (0: no limit)")
+    parser.add_argument("--no-rest", action="store_true",
+                        help="refuse REST, as a server that cannot resume transfers")
     args = parser.parse_args()
 
     logging.basicConfig(filename=args.log, level=logging.INFO)
@@ -48,6 +50,10 @@ def main():
     authorizer.add_user(args.user, args.password, os.path.abspath(args.root), perm="elradfmwMT")
 
     handler = command_logging_handler(args.command_log) if args.command_log else FTPHandler
+    if args.no_rest:
+        # A command missing from proto_cmds is answered "500 Command not understood".
+        handler = type("NoRestHandler", (handler,), {
+            "proto_cmds": {k: v for k, v in handler.proto_cmds.items() if k != "REST"}})
     handler.authorizer = authorizer
     handler.banner = "VEXO test FTP server ready."
     handler.encoding = "utf-8"
