@@ -4,6 +4,7 @@
 // as a picture in the build folder for a look by eye.
 
 #include "AppFixture.h"
+#include "terminal/component/TelnetTerminal.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -174,6 +175,30 @@ private slots:
         QVERIFY(shown->isVisible());
         CheckTree(&form);
         QVERIFY(form.grab().save(ShotFolder() + QStringLiteral("/main-%1.png").arg(panel)));
+    }
+
+    // A grown terminal keeps its 80 columns and rows at the top left; the room beside and
+    // below them is background, and a selection dragged across it stays on the cells.
+    void grownTerminalKeepsItsCells() {
+        TMainWindow& form = m_app->Form();
+        form.SetControlPanelEnabled(true);
+        m_app->Control<QPushButton>("Button1")->click();
+        form.resize(1194, 773);
+        auto* terminal = m_app->Control<TTelnetTerminal>("TelnetTerminal1");
+        QCOMPARE(terminal->Cols(), 80);
+        QCOMPARE(terminal->Rows(), 20);
+        const int frame = 1; // the cells start inside the view's single border
+        const int cellsRight = frame + terminal->LeftMargin() + 80 * terminal->CharWidth();
+        QVERIFY(terminal->width() > cellsRight + 300);
+        QTest::mousePress(terminal, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseMove(terminal, QPoint(12, 12));
+        QTest::mouseMove(terminal, QPoint(terminal->width() - 30, terminal->height() - 5));
+        QTest::mouseRelease(terminal, Qt::LeftButton, {},
+                            QPoint(terminal->width() - 30, terminal->height() - 5));
+        const auto selection = terminal->SelectionRect();
+        QVERIFY(selection.Top >= 0);
+        QVERIFY2(selection.Right <= cellsRight, qPrintable(QString::number(selection.Right)));
+        QVERIFY(!terminal->grab().isNull()); // paints the larger area
     }
 
     void aboutWindow() {
