@@ -26,8 +26,8 @@ public:
     }
 
     void Add(QWidget* control, TAnchor anchor) {
-        // Placed now as if the parent had its starting size, so the control's place of now
-        // is taken back to it.
+        // A control anchored after the parent grew: its place is taken back to the parent's
+        // starting size, from which every later place is counted.
         const QSize growth = m_parent->size() - m_startSize;
         QRect start = control->geometry();
         start.adjust(-Shift(anchor.left, growth.width()), -Shift(anchor.top, growth.height()),
