@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/Anchors.h"
 #include "app/Controls.h"
 #include "app/DataFolder.h"
 #include "app/FieldCheck.h"
@@ -91,6 +92,8 @@ QGroupBox* TMainWindow::AddFeaturePanel(const QString& panelName, const QString&
     UseClassicGroupBox(group);
     group->setGeometry(0, 0, MainWindowGeometry::kFeaturePanel.width(),
                        MainWindowGeometry::kFeaturePanel.height());
+    SetAnchor(panel, Anchor::kStretch);
+    SetAnchor(group, Anchor::kStretch);
     m_featurePanels << panel;
     return group;
 }

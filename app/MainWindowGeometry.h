@@ -1,7 +1,8 @@
 #pragma once
 
-// Fixed geometry of the main window: a desktop form of fixed size whose controls sit at fixed
-// places, as the user knows it from every release.
+// Geometry of the main window at its starting size, which is also its smallest: the controls
+// sit at these places as the user knows them from every release; a larger window moves and
+// stretches them (Anchors).
 
 #include <QPoint>
 #include <QRect>

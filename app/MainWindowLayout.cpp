@@ -1,6 +1,7 @@
 // The shell's controls: banner, purple strip with the banner label, the Control Panel and the
 // Network panel. Every control carries its form name as object name.
 
+#include "app/Anchors.h"
 #include "app/Branding.h"
 #include "app/Controls.h"
 #include "app/MainWindow.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <limits>
 
@@ -20,6 +22,23 @@ namespace {
 constexpr int kKeepAliveIntervalMs = 180000;
 
 const QColor kStripPurple(128, 0, 128);
+
+// Wide enough for a maximised window on a large screen.
+constexpr int kWidestBanner = 3840;
+
+// The banner picture continued to the right with its own last column, so a wider window
+// shows no gap beside it.
+QImage WidenedBanner(const QImage& banner) {
+    if (banner.isNull() || banner.width() >= kWidestBanner)
+        return banner;
+    QImage wide(kWidestBanner, banner.height(), QImage::Format_RGB32);
+    QPainter painter(&wide);
+    painter.drawImage(0, 0, banner);
+    const QImage lastColumn = banner.copy(banner.width() - 1, 0, 1, banner.height());
+    painter.drawImage(QRect(banner.width(), 0, kWidestBanner - banner.width(), banner.height()),
+                      lastColumn);
+    return wide;
+}
 
 template <class T> T* Named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -32,7 +51,10 @@ void TMainWindow::BuildShell() {
     QFont formFont = font();
     formFont.setPointSize(8);
     setFont(formFont);
-    setFixedSize(MainWindowGeometry::kClientSize);
+    // The starting size is the smallest: every control has its place there, and a larger
+    // window gives the panels and their lists more room.
+    setMinimumSize(MainWindowGeometry::kClientSize);
+    resize(MainWindowGeometry::kClientSize);
     move(MainWindowGeometry::kPosition);
     setWindowIcon(QIcon(QPixmap::fromImage(Branding::AboutImage())));
     m_keepAliveTimer = Named(new TPeriodicTimer(kKeepAliveIntervalMs, this), "Timer");
@@ -45,7 +67,8 @@ void TMainWindow::BuildBanner() {
     m_banner = Named(new QLabel(this), "Image1");
     m_banner->setGeometry(MainWindowGeometry::kBanner);
     m_banner->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_banner->setPixmap(QPixmap::fromImage(Branding::BannerImage()));
+    m_banner->setPixmap(QPixmap::fromImage(WidenedBanner(Branding::BannerImage())));
+    SetAnchor(m_banner, Anchor::kStretchRight);
 
     m_bannerStrip = Named(new QWidget(this), "Panel1");
     m_bannerStrip->setGeometry(MainWindowGeometry::kStrip);
@@ -53,6 +76,7 @@ void TMainWindow::BuildBanner() {
     QPalette strip = m_bannerStrip->palette();
     strip.setColor(QPalette::Window, kStripPurple);
     m_bannerStrip->setPalette(strip);
+    SetAnchor(m_bannerStrip, Anchor::kStretchRight);
 
     m_bannerTitle = Named(new QLabel(m_bannerStrip), "Label4");
     QFont bannerFont(QStringLiteral("Verdana"));
@@ -68,6 +92,7 @@ void TMainWindow::BuildControlPanel() {
     m_controlPanel = Named(new QGroupBox(QStringLiteral("Control Panel"), this), "GroupBox1");
     m_controlPanel->setGeometry(MainWindowGeometry::kControlPanel);
     UseClassicGroupBox(m_controlPanel);
+    SetAnchor(m_controlPanel, Anchor::kStretchDown);
     const std::pair<QPushButton**, const char*> buttons[] = {
         {&m_telnetButton, "Button1"},   {&m_ftpClientButton, "Button2"},
         {&m_settingsButton, "Button3"}, {&m_mediaButton, "Button4"},
@@ -103,11 +128,13 @@ void TMainWindow::BuildControlPanel() {
 void TMainWindow::BuildNetworkPanel() {
     m_networkPanel = Named(new QWidget(this), "NetworkPanel");
     m_networkPanel->setGeometry(MainWindowGeometry::kFeaturePanel);
+    SetAnchor(m_networkPanel, Anchor::kStretch);
     m_featurePanels << m_networkPanel;
 
     auto* network = Named(new QGroupBox(QStringLiteral("Network"), m_networkPanel), "GroupBox2");
     network->setGeometry(0, 0, 250, MainWindowGeometry::kFeaturePanel.height());
     UseClassicGroupBox(network);
+    SetAnchor(network, Anchor::kStretchDown);
     const std::tuple<const char*, const char*, QString, QLineEdit**> rows[] = {
         {"Label1", "Edit1", QStringLiteral("IP Address:"), &m_ipAddressEdit},
         {"Label2", "Edit2", QStringLiteral("Username:"), &m_userNameEdit},
@@ -138,6 +165,8 @@ void TMainWindow::BuildNetworkPanel() {
     information->setGeometry(256, 0, MainWindowGeometry::kFeaturePanel.width() - 256,
                              MainWindowGeometry::kFeaturePanel.height());
     UseClassicGroupBox(information);
+    SetAnchor(information, Anchor::kStretch);
     m_informationList = Named(new QListWidget(information), "ListBox1");
     m_informationList->setGeometry(8, 20, information->width() - 16, information->height() - 28);
+    SetAnchor(m_informationList, Anchor::kStretch);
 }

@@ -1,5 +1,6 @@
 #include "features/ChannelPanel.h"
 
+#include "app/Anchors.h"
 #include "app/Controls.h"
 #include "app/FeatureRun.h"
 #include "app/MainWindow.h"
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeView>
+#include <QTreeWidget>
 
 namespace {
 
@@ -41,7 +43,7 @@ void TChannelPanel::Build() {
     auto* drives = NewControl<QComboBox>(group, "DriveComboBox2", {8, 20, 300, 22});
     auto* folders = NewControl<QTreeView>(group, "DirectoryListBox2", {8, 46, 300, 130});
     folders->setHeaderHidden(true);
-    auto* files = NewControl<QListWidget>(group, "FileListBox2", {8, 180, 300, 130});
+    auto* files = NewControl<QTreeWidget>(group, "FileListBox2", {8, 180, 300, 130});
     // Bouquets, satellites and names without an extension ("lamedb").
     m_local =
         new TLocalBrowser(drives, folders, files, QStringLiteral("*.xml;*.tv;*.radio;*."), this);
@@ -50,6 +52,16 @@ void TChannelPanel::Build() {
     m_upload = NewControl<QPushButton>(group, "Button18", {320, 285, 180, 25},
                                        QStringLiteral("Upload Channel List"));
     m_status = NewControl<QLabel>(group, "Label12", {8, 320, 656, 18}, QStringLiteral("Label12"));
+    // The local browser takes the left half of the growth, the written list the right half.
+    AnchorChildren(group, {
+                              {"DriveComboBox2", {0, 0, 0.5, 0}},
+                              {"DirectoryListBox2", {0, 0, 0.5, 0.5}},
+                              {"FileListBox2", {0, 0.5, 0.5, 1}},
+                              {"Label17", {0.5, 0, 0.5, 0}},
+                              {"ListBox6", Anchor::kRightHalf},
+                              {"Button18", {0.5, 1, 0.5, 1}},
+                              {"Label12", Anchor::kBottomWide},
+                          });
 }
 
 // The upload is offered for a folder that holds the channel database, named exactly so.

@@ -1,5 +1,6 @@
 #include "features/HddPanel.h"
 
+#include "app/Anchors.h"
 #include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowGeometry.h"
@@ -68,6 +69,11 @@ void THddPanel::BuildControls() {
     spec.backRows = 0;
     spec.backColor = vtsWhite;
     m_terminal = CreateTelnetTerminal(spec, group);
+    AnchorChildren(group, {
+                              {"ComboBox2", Anchor::kStretchRight},
+                              {"Button16", Anchor::kFollowRight},
+                              {"TelnetTerminal2", Anchor::kStretch},
+                          });
 }
 
 // The prompt, or a text that is no entry, disables FORMAT and keeps the command set.

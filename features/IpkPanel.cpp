@@ -1,5 +1,6 @@
 #include "features/IpkPanel.h"
 
+#include "app/Anchors.h"
 #include "app/Controls.h"
 #include "app/KeyFilter.h"
 #include "app/MainWindow.h"
@@ -63,6 +64,12 @@ void TIpkPanel::BuildControls() {
     spec.backRows = 20;
     spec.backColor = vtsGreen;
     m_terminal = CreateTelnetTerminal(spec, group);
+    AnchorChildren(group, {
+                              {"Edit7", Anchor::kStretchRight},
+                              {"Button20", Anchor::kFollowRight},
+                              {"Label14", Anchor::kStretchRight},
+                              {"TelnetTerminal3", Anchor::kStretch},
+                          });
 }
 
 void TIpkPanel::ResetPanel() {

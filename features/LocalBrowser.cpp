@@ -3,12 +3,13 @@
 #include "features/FileMask.h"
 #include "features/LocalRoots.h"
 #include "features/RecordingRows.h"
+#include "features/RecordingTitle.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
-#include <QListWidget>
 #include <QTreeView>
+#include <QTreeWidget>
 
 namespace {
 
@@ -19,9 +20,17 @@ constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
 constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
 #endif
 
+// Each file a row of its own.
+QList<TRecordingSet> SingleFileSets(const QStringList& names) {
+    QList<TRecordingSet> sets;
+    for (const QString& name : names)
+        sets.append({name, QStringList{name}});
+    return sets;
+}
+
 } // namespace
 
-TLocalBrowser::TLocalBrowser(QComboBox* drives, QTreeView* folders, QListWidget* files,
+TLocalBrowser::TLocalBrowser(QComboBox* drives, QTreeView* folders, QTreeWidget* files,
                              const QString& maskText, QObject* parent)
     : QObject(parent)
     , m_drives(drives)
@@ -39,7 +48,8 @@ TLocalBrowser::TLocalBrowser(QComboBox* drives, QTreeView* folders, QListWidget*
     connect(m_drives, &QComboBox::activated, this, [this](int index) { DriveChanged(index); });
     connect(m_folders->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { FolderChosen(current); });
-    connect(m_files, &QListWidget::currentRowChanged, this, [this] { FilesChanged(); });
+    FileColumns::SetUp(m_files);
+    connect(m_files, &QTreeWidget::currentItemChanged, this, [this] { FilesChanged(); });
     SetFolder(QDir::homePath());
 }
 
@@ -99,32 +109,36 @@ void TLocalBrowser::PointFilesAt(const QString& folder) {
 }
 
 void TLocalBrowser::RereadFiles() {
-    m_files->clear();
-    QStringList names = QDir(m_folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    names.removeIf([this](const QString& name) { return !MatchesFileMask(name, m_masks); });
-    if (m_groupRecordings) {
-        for (const TRecordingSet& set : GroupRecordings(names))
-            AddSetRow(m_files, set);
-    } else {
-        m_files->addItems(names);
+    FileColumns::BeginFilling(m_files);
+    const QDir folder(m_folder);
+    QStringList names;
+    QHash<QString, TFileFacts> facts;
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        if (!MatchesFileMask(file.fileName(), m_masks))
+            continue;
+        names << file.fileName();
+        facts.insert(file.fileName(), {file.size(), file.lastModified()});
     }
-    m_files->update();
+    const QList<TRecordingSet> sets =
+        m_groupRecordings ? GroupRecordings(names) : SingleFileSets(names);
+    for (const TRecordingSet& set : sets) {
+        const QString meta = m_groupRecordings ? RecordingTitle::MetaFileOf(set) : QString();
+        const QString title =
+            meta.isEmpty() ? QString() : RecordingTitle::FromLocalFile(folder.filePath(meta));
+        FileColumns::AddRow(m_files, SetRow(set, facts, title));
+    }
+    FileColumns::FinishFilling(m_files);
     FilesChanged();
 }
 
 QStringList TLocalBrowser::Names() const {
-    QStringList names;
-    for (int row = 0; row < m_files->count(); ++row)
-        names << m_files->item(row)->text();
-    return names;
+    return FileColumns::FileNames(m_files);
 }
 
 QStringList TLocalBrowser::SelectedNames() const {
     QStringList names;
-    for (int row = 0; row < m_files->count(); ++row) {
-        if (m_files->item(row)->isSelected())
-            names << m_files->item(row)->text();
-    }
+    for (const TRecordingSet& set : SelectedSetRows(m_files))
+        names << set.name;
     return names;
 }
 
@@ -138,7 +152,7 @@ void TLocalBrowser::GroupRecordingsInList() {
 }
 
 bool TLocalBrowser::HasCurrentFile() const {
-    const QListWidgetItem* current = m_files->currentItem();
+    const QTreeWidgetItem* current = m_files->currentItem();
     return current && current->isSelected();
 }
 

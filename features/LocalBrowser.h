@@ -1,9 +1,10 @@
 #pragma once
 
 // The local half of a transfer panel: a drive chooser (the places of LocalRoots), the folder
-// tree of the chosen place, and the plain files of the chosen folder that match a mask,
-// sorted by name. Choosing a place shows its tree and its files; choosing a folder in the
-// tree points the file list at it.
+// tree of the chosen place, and the plain files of the chosen folder that match a mask, with
+// their sizes and dates (FileColumns), sorted by name until the user sorts by another column.
+// Choosing a place shows its tree and its files; choosing a folder in the tree points the file list
+// at it.
 
 #include "features/RecordingSets.h"
 
@@ -14,13 +15,13 @@
 
 class QComboBox;
 class QFileSystemModel;
-class QListWidget;
+class QTreeWidget;
 class QModelIndex;
 class QTreeView;
 
 class TLocalBrowser : public QObject {
 public:
-    TLocalBrowser(QComboBox* drives, QTreeView* folders, QListWidget* files,
+    TLocalBrowser(QComboBox* drives, QTreeView* folders, QTreeWidget* files,
                   const QString& maskText, QObject* parent);
 
     // The folder the file list shows, with "/" separators and no trailing one.
@@ -37,7 +38,8 @@ public:
     QStringList SelectedNames() const;
     // With recordings grouped: the selected rows as recording sets, in list order.
     QList<TRecordingSet> SelectedSets() const;
-    // Shows each recording with its side files as one row (the media panel's list).
+    // Shows each recording with its side files as one row, titled from its .meta file (the
+    // media panel's list).
     void GroupRecordingsInList();
     // The focused item is a selected file.
     bool HasCurrentFile() const;
@@ -55,7 +57,7 @@ private:
 
     QComboBox* m_drives;
     QTreeView* m_folders;
-    QListWidget* m_files;
+    QTreeWidget* m_files;
     QFileSystemModel* m_model;
     QStringList m_masks;
     QString m_folder;

@@ -1,7 +1,9 @@
 #include "features/MediaPanel.h"
 
+#include "app/Anchors.h"
 #include "app/Controls.h"
 #include "app/MainWindow.h"
+#include "features/FileColumns.h"
 #include "features/LocalBrowser.h"
 #include "features/ReceiverShell.h"
 #include "features/RecordingRows.h"
@@ -15,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <algorithm>
 
 namespace {
@@ -50,8 +53,7 @@ void TMediaPanel::Build() {
     auto* drives = NewControl<QComboBox>(group, "DriveComboBox1", {8, 20, 250, 22});
     auto* folders = NewControl<QTreeView>(group, "DirectoryListBox1", {8, 46, 250, 104});
     folders->setHeaderHidden(true);
-    auto* files = NewControl<QListWidget>(group, "FileListBox1", {8, 154, 250, 126});
-    files->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* files = NewControl<QTreeWidget>(group, "FileListBox1", {8, 154, 250, 126});
     m_local = new TLocalBrowser(drives, folders, files, QString(), this);
     m_local->GroupRecordingsInList();
 
@@ -67,8 +69,8 @@ void TMediaPanel::Build() {
     m_device->setCurrentIndex(0);
     m_folderBox = NewControl<QListWidget>(group, "ListBox4", {384, 46, 280, 22});
     m_folderBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_remote = NewControl<QListWidget>(group, "ListBox5", {384, 72, 280, 190});
-    m_remote->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_remote = NewControl<QTreeWidget>(group, "ListBox5", {384, 72, 280, 190});
+    FileColumns::SetUp(m_remote);
     m_freeText = NewControl<QLabel>(group, "FreeSpaceLabel", {384, 264, 280, 16});
     m_shell = new TReceiverShell(m_window, group);
 
@@ -86,6 +88,31 @@ void TMediaPanel::Build() {
     m_cancel = NewControl<QPushButton>(group, "CancelTransferButton", {588, 328, 76, 18},
                                        QStringLiteral("Cancel"));
     m_cancel->setEnabled(false); // only while a transfer runs
+    AnchorControls(group);
+}
+
+// The local browser takes the left half of the growth and the receiver's list the right half;
+// the folder tree and the file list share the height; the transfer line stays at the bottom.
+void TMediaPanel::AnchorControls(QWidget* group) {
+    constexpr double kTreeShare = 0.4; // of the height, the rest is the file list's
+    AnchorChildren(group, {
+                              {"DriveComboBox1", {0, 0, 0.5, 0}},
+                              {"DirectoryListBox1", {0, 0, 0.5, kTreeShare}},
+                              {"FileListBox1", {0, kTreeShare, 0.5, 1}},
+                              {"Button10", {0.5, kTreeShare, 0.5, kTreeShare}},
+                              {"Button11", {0.5, kTreeShare, 0.5, kTreeShare}},
+                              {"ComboBox1", {0.5, 0, 1, 0}},
+                              {"ListBox4", {0.5, 0, 1, 0}},
+                              {"ListBox5", Anchor::kRightHalf},
+                              {"FreeSpaceLabel", {0.5, 1, 1, 1}},
+                              {"Button13", {0, 1, 0.5, 1}},
+                              {"Button14", {0.5, 1, 1, 1}},
+                              {"Label8", Anchor::kBottomWide},
+                              {"ProgressBar2", {0, 1, 0.5, 1}},
+                              {"Label16", {0.5, 1, 0.5, 1}},
+                              {"TransferRateLabel", {0.5, 1, 1, 1}},
+                              {"CancelTransferButton", {1, 1, 1, 1}},
+                          });
 }
 
 void TMediaPanel::ConnectHandlers() {
@@ -171,23 +198,31 @@ void TMediaPanel::ShowDeviceFolder(const TMediaDevice& device) {
 }
 
 // The plain files of the browsing session's current folder; folders are left out. The window keeps
-// painting between the entries.
+// painting between the entries. The recordings' titles are read from their .meta files after
+// the listing, on the same session.
 void TMediaPanel::RefreshRemoteList(std::optional<TKeepAliveMode> modeAfterEachEntry) {
-    m_remote->clear();
+    FileColumns::BeginFilling(m_remote);
     TFtpClient& browsing = m_window.BrowsingSession();
     browsing.ListDirectory();
     QStringList names;
+    QHash<QString, TFileFacts> facts;
     for (const auto& item : browsing.ListingItems()) {
-        if (item->ItemKind != kindDirectory)
+        if (item->ItemKind != kindDirectory) {
             names << item->ItemName;
+            facts.insert(item->ItemName, {item->SizeKnown ? item->ItemSize : -1,
+                                          item->ModifiedKnown ? item->ModifiedTime : QDateTime()});
+        }
         if (modeAfterEachEntry)
             m_window.SetKeepAliveMode(*modeAfterEachEntry);
         TMainWindow::ProcessMessages();
     }
-    names.sort(Qt::CaseInsensitive); // as the local list
-    for (const TRecordingSet& set : GroupRecordings(names))
-        AddSetRow(m_remote, set);
-    m_remote->update();
+    names.sort(Qt::CaseInsensitive); // the sets in the order of the local list
+    m_titles.Restart();
+    for (const TRecordingSet& set : GroupRecordings(names)) {
+        FileColumns::AddRow(m_remote, SetRow(set, facts, m_titles.TitleOf(browsing, set, facts)));
+        TMainWindow::ProcessMessages();
+    }
+    FileColumns::FinishFilling(m_remote);
 }
 
 // The media transfer session's progress: the share of the file about to move, as a bar and a

@@ -9,6 +9,7 @@
 #include "features/DiskProbe.h"
 #include "features/RecordingSets.h"
 #include "features/RedrawPacer.h"
+#include "features/RemoteTitles.h"
 #include "features/TransferRate.h"
 #include "ftp/client/FtpProgress.h"
 
@@ -20,6 +21,8 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QTreeWidget;
+class QWidget;
 class QProgressBar;
 class QPushButton;
 class TMainWindow;
@@ -55,6 +58,7 @@ public:
 
 private:
     void Build();
+    void AnchorControls(QWidget* group);
     void ConnectHandlers();
     std::optional<TMediaDevice> Device() const;
     void ShowDeviceFolder(const TMediaDevice& device);
@@ -104,7 +108,7 @@ private:
     TLocalBrowser* m_local = nullptr;
     QComboBox* m_device = nullptr;
     QListWidget* m_folderBox = nullptr;
-    QListWidget* m_remote = nullptr;
+    QTreeWidget* m_remote = nullptr;
     QLabel* m_status = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_percentText = nullptr;
@@ -112,6 +116,7 @@ private:
     QPushButton* m_cancel = nullptr;
     QLabel* m_freeText = nullptr;
     TReceiverShell* m_shell = nullptr;
+    TRemoteTitles m_titles;
     int m_position = 0;          // the device position last chosen; -1 for typed text
     qint64 m_transferTotal = 0;  // bytes of the file being moved
     qint64 m_transferOffset = 0; // bytes already there when a resumed transfer started

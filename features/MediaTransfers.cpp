@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeView>
+#include <QTreeWidget>
 
 namespace {
 

@@ -1,30 +1,25 @@
 #include "features/RecordingRows.h"
 
-#include <QListWidget>
+#include <QTreeWidget>
 
-namespace {
-
-constexpr int kMembersRole = Qt::UserRole;
-
-} // namespace
-
-void AddSetRow(QListWidget* list, const TRecordingSet& set) {
-    auto* item = new QListWidgetItem(set.name, list);
-    item->setData(kMembersRole, set.members);
-    if (set.members.size() > 1)
-        item->setToolTip(set.members.join(QLatin1Char('\n')));
+FileColumns::TRow SetRow(const TRecordingSet& set, const QHash<QString, TFileFacts>& facts,
+                         const QString& title) {
+    FileColumns::TRow row{set.name, set.members, title, -1, {}};
+    for (const QString& member : set.members) {
+        const qint64 bytes = facts.value(member).bytes;
+        if (bytes >= 0)
+            row.bytes = std::max<qint64>(row.bytes, 0) + bytes;
+    }
+    row.modified = facts.value(set.members.value(0, set.name)).modified;
+    return row;
 }
 
-QList<TRecordingSet> SelectedSetRows(const QListWidget* list) {
+QList<TRecordingSet> SelectedSetRows(const QTreeWidget* list) {
     QList<TRecordingSet> sets;
-    for (int row = 0; row < list->count(); ++row) {
-        const QListWidgetItem* item = list->item(row);
-        if (!item->isSelected())
-            continue;
-        QStringList members = item->data(kMembersRole).toStringList();
-        if (members.isEmpty())
-            members = QStringList{item->text()};
-        sets.append({item->text(), members});
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = list->topLevelItem(row);
+        if (item->isSelected())
+            sets.append({FileColumns::FileName(item), FileColumns::Members(item)});
     }
     return sets;
 }

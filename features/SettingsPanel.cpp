@@ -1,5 +1,6 @@
 #include "features/SettingsPanel.h"
 
+#include "app/Anchors.h"
 #include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "features/BackupFolders.h"
@@ -45,6 +46,19 @@ void TSettingsPanel::BuildControls() {
     m_progressBar->setTextVisible(false);
     m_statusLabel =
         NewControl<QLabel>(group, "Label7", {8, 312, 656, 18}, QStringLiteral("Label7"));
+    // The three lists share the growth; the buttons share it below them.
+    constexpr double kThird = 1.0 / 3;
+    AnchorChildren(group, {
+                              {"Label11", {kThird, 0, kThird, 0}},
+                              {"Label13", {2 * kThird, 0, 2 * kThird, 0}},
+                              {"ListBox2", {0, 0, kThird, 1}},
+                              {"ListBox3", {kThird, 0, 2 * kThird, 1}},
+                              {"FileListBox3", {2 * kThird, 0, 1, 1}},
+                              {"Button8", {0, 1, 0.5, 1}},
+                              {"Button9", {0.5, 1, 1, 1}},
+                              {"ProgressBar1", Anchor::kBottomWide},
+                              {"Label7", Anchor::kBottomWide},
+                          });
 }
 
 void TSettingsPanel::ConnectHandlers() {

@@ -1,5 +1,6 @@
 #include "features/TelnetPanel.h"
 
+#include "app/Anchors.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowGeometry.h"
 #include "app/TerminalFactory.h"
@@ -33,6 +34,7 @@ TTelnetPanel::TTelnetPanel(TMainWindow& form)
     spec.backRows = 20;
     spec.backColor = vtsGreen;
     m_terminal = CreateTelnetTerminal(spec, group);
+    SetAnchor(m_terminal, Anchor::kStretch);
     m_terminal->OnSessionConnected = [this](TTelnetTerminal*) { OnTerminalConnected(); };
     m_terminal->OnKeyPress = [this](TCustomTerminalView*, char& key) { OnTerminalKeyPress(key); };
     m_terminal->OnMouseDown = [this](TCustomTerminalView*, Qt::MouseButton button, TShiftState, int,

@@ -1,9 +1,12 @@
 #include "WidgetProbes.h"
 
+#include "features/FileColumns.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QTreeWidget>
 
 QStringList Lines(const QListWidget* list) {
     QStringList lines;
@@ -21,6 +24,31 @@ void SelectLines(QListWidget* list, const QStringList& names) {
         if (first)
             list->setCurrentRow(i, QItemSelectionModel::Select);
         list->item(i)->setSelected(true);
+        first = false;
+    }
+}
+
+QStringList Lines(const QTreeWidget* list) {
+    return FileColumns::FileNames(list);
+}
+
+QStringList ColumnTexts(const QTreeWidget* list, int column) {
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts << list->topLevelItem(i)->text(column);
+    return texts;
+}
+
+void SelectLines(QTreeWidget* list, const QStringList& names) {
+    list->clearSelection();
+    bool first = true;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        if (!names.contains(FileColumns::FileName(item)))
+            continue;
+        if (first)
+            list->setCurrentItem(item, 0, QItemSelectionModel::Select);
+        item->setSelected(true);
         first = false;
     }
 }

@@ -1,14 +1,19 @@
 // The window as a user sees it: every control inside its parent, no two controls of one
-// parent on top of each other, and a grab of each panel and of the About window saved as a
-// picture in the build folder for a look by eye.
+// parent on top of each other, every text inside its control (run at scale factors 1 and 2),
+// the window growing with its lists, and a grab of each panel and of the About window saved
+// as a picture in the build folder for a look by eye.
 
 #include "AppFixture.h"
+#include "terminal/component/TelnetTerminal.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 namespace {
@@ -47,9 +52,79 @@ private slots:
     void windowGeometry() {
         TMainWindow& form = m_app->Form();
         QCOMPARE(form.size(), QSize(794, 473));
-        QCOMPARE(form.minimumSize(), form.maximumSize());
-        QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form.minimumSize(), QSize(794, 473)); // the starting size is the smallest
+        QCOMPARE(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         QCOMPARE(form.pos(), QPoint(100, 160));
+    }
+
+    // Controls a user (and the package test) finds by their place at the starting size stay
+    // there, also after the window was larger.
+    void startingPlaces() {
+        TMainWindow& form = m_app->Form();
+        form.SetControlPanelEnabled(true);
+        for (const QSize size : {QSize(794, 473), QSize(1400, 900), QSize(794, 473)}) {
+            form.resize(size);
+            m_app->Control<QPushButton>("Button7")->click();
+            if (size.width() > 794)
+                continue;
+            QCOMPARE(form.childAt(296, 357), m_app->Control<QWidget>("Button12"));
+            QCOMPARE(form.childAt(60, 207), m_app->Control<QWidget>("Button3"));
+            m_app->Control<QPushButton>("Button3")->click();
+            QCOMPARE(form.childAt(288, 379), m_app->Control<QWidget>("Button8"));
+        }
+    }
+
+    // A larger window gives each panel's lists and terminals the room; the buttons beside
+    // and below them move along and stay inside the window; nothing overlaps.
+    void growingWindowGrowsLists_data() {
+        QTest::addColumn<QString>("showButton");
+        QTest::addColumn<QStringList>("grown"); // wider and taller
+        QTest::addColumn<QStringList>("moved"); // further right or down, still inside
+        QTest::newRow("network") << "Button7" << QStringList{"ListBox1"} << QStringList{};
+        QTest::newRow("telnet") << "Button1" << QStringList{"TelnetTerminal1"} << QStringList{};
+        QTest::newRow("settings") << "Button3"
+                                  << QStringList{"ListBox2", "ListBox3", "FileListBox3"}
+                                  << QStringList{"Button8", "Button9", "Label7"};
+        QTest::newRow("media")
+            << "Button4" << QStringList{"DirectoryListBox1", "FileListBox1", "ListBox5"}
+            << QStringList{"Button10", "Button11", "Button13", "Button14", "CancelTransferButton",
+                           "Label16"};
+        QTest::newRow("hdd") << "Button5" << QStringList{"TelnetTerminal2"}
+                             << QStringList{"Button16"};
+        QTest::newRow("channel") << "Button17"
+                                 << QStringList{"DirectoryListBox2", "FileListBox2", "ListBox6"}
+                                 << QStringList{"Button18", "Label12"};
+        QTest::newRow("ipk") << "Button19" << QStringList{"TelnetTerminal3"}
+                             << QStringList{"Button20", "Label14"};
+    }
+    void growingWindowGrowsLists() {
+        QFETCH(QString, showButton);
+        QFETCH(QStringList, grown);
+        QFETCH(QStringList, moved);
+        TMainWindow& form = m_app->Form();
+        form.SetControlPanelEnabled(true);
+        m_app->Control<QPushButton>(showButton)->click();
+        QMap<QString, QRect> before;
+        for (const QString& name : grown + moved)
+            before.insert(name, m_app->Control<QWidget>(name)->geometry());
+        form.resize(1194, 773);
+        QCoreApplication::processEvents();
+        for (const QString& name : grown) {
+            const QRect now = m_app->Control<QWidget>(name)->geometry();
+            QVERIFY2(now.width() > before[name].width() && now.height() > before[name].height(),
+                     qPrintable(name));
+        }
+        for (const QString& name : moved) {
+            QWidget* control = m_app->Control<QWidget>(name);
+            const QRect now = control->geometry();
+            QVERIFY2(now.right() > before[name].right() || now.bottom() > before[name].bottom(),
+                     qPrintable(name));
+            const QRect inWindow(control->mapTo(&form, QPoint(0, 0)), control->size());
+            QVERIFY2(form.rect().contains(inWindow), qPrintable(name));
+        }
+        CheckTree(&form);
+        QVERIFY(form.grab().save(
+            ShotFolder() + QStringLiteral("/main-large-%1.png").arg(QTest::currentDataTag())));
     }
 
     // The Control Panel's buttons in their order, 105 x 20 each, one every 29 pixels.
@@ -102,6 +177,30 @@ private slots:
         QVERIFY(form.grab().save(ShotFolder() + QStringLiteral("/main-%1.png").arg(panel)));
     }
 
+    // A grown terminal keeps its 80 columns and rows at the top left; the room beside and
+    // below them is background, and a selection dragged across it stays on the cells.
+    void grownTerminalKeepsItsCells() {
+        TMainWindow& form = m_app->Form();
+        form.SetControlPanelEnabled(true);
+        m_app->Control<QPushButton>("Button1")->click();
+        form.resize(1194, 773);
+        auto* terminal = m_app->Control<TTelnetTerminal>("TelnetTerminal1");
+        QCOMPARE(terminal->Cols(), 80);
+        QCOMPARE(terminal->Rows(), 20);
+        const int frame = 1; // the cells start inside the view's single border
+        const int cellsRight = frame + terminal->LeftMargin() + 80 * terminal->CharWidth();
+        QVERIFY(terminal->width() > cellsRight + 300);
+        QTest::mousePress(terminal, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseMove(terminal, QPoint(12, 12));
+        QTest::mouseMove(terminal, QPoint(terminal->width() - 30, terminal->height() - 5));
+        QTest::mouseRelease(terminal, Qt::LeftButton, {},
+                            QPoint(terminal->width() - 30, terminal->height() - 5));
+        const auto selection = terminal->SelectionRect();
+        QVERIFY(selection.Top >= 0);
+        QVERIFY2(selection.Right <= cellsRight, qPrintable(QString::number(selection.Right)));
+        QVERIFY(!terminal->grab().isNull()); // paints the larger area
+    }
+
     void aboutWindow() {
         m_app->Control<QPushButton>(QStringLiteral("Button6"))->click();
         auto* about = m_app->Form().findChild<QWidget*>(QStringLiteral("Form2"));
@@ -135,14 +234,26 @@ private:
         }
     }
 
+    // Measured in the control's own font, which grows with the scale factor as the control
+    // does: a text that fits at one factor may not at another where fonts round differently.
     static void CheckTextFits(QWidget* control) {
+        const QFontMetrics metrics = control->fontMetrics();
+        const QString name = control->objectName();
         if (auto* label = qobject_cast<QLabel*>(control); label && label->pixmap().isNull()) {
-            const int needed = label->fontMetrics().horizontalAdvance(label->text());
-            QVERIFY2(needed <= label->width(), qPrintable(label->objectName() + " clips"));
+            const int needed = metrics.horizontalAdvance(label->text());
+            QVERIFY2(needed <= label->width(), qPrintable(name + " clips"));
+            QVERIFY2(metrics.height() <= label->height(), qPrintable(name + " clips its height"));
         }
-        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-            const int needed = button->fontMetrics().horizontalAdvance(button->text()) + 8;
-            QVERIFY2(needed <= button->width(), qPrintable(button->objectName() + " clips"));
+        if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) {
+            QVERIFY2(control->sizeHint().width() <= control->width(), qPrintable(name + " clips"));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            const int needed = QFontMetrics(button->font()).horizontalAdvance(button->text()) + 8;
+            QVERIFY2(needed <= button->width(), qPrintable(name + " clips"));
+            QVERIFY2(metrics.height() <= button->height(), qPrintable(name + " clips its height"));
+        }
+        if (auto* group = qobject_cast<QGroupBox*>(control)) {
+            const int needed = metrics.horizontalAdvance(group->title()) + 16;
+            QVERIFY2(needed <= group->width(), qPrintable(name + " clips its title"));
         }
     }
 

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -125,7 +126,7 @@ private slots:
         ChooseDevice(app, 1);
         const QString maerchen = QString::fromUtf8("Ö3 Märchen.ts");
         const QString boerse = QString::fromUtf8("Börse vor acht.ts");
-        SelectLines(app.Control<QListWidget>("ListBox5"), {maerchen, boerse});
+        SelectLines(app.Control<QTreeWidget>("ListBox5"), {maerchen, boerse});
         app.Control<QPushButton>("Button11")->click();
         const QString movie = m_state.filePath("demo/receiver/media/hdd/movie/");
         for (const QString& name : {maerchen, boerse})
@@ -134,10 +135,10 @@ private slots:
         const QString upload = QString::fromUtf8("Schöne Grüße.ts");
         QVERIFY(QFile::copy(local.filePath(maerchen), local.filePath(upload)));
         panel->LocalFiles().RereadFiles();
-        SelectLines(app.Control<QListWidget>("FileListBox1"), {upload});
+        SelectLines(app.Control<QTreeWidget>("FileListBox1"), {upload});
         app.Control<QPushButton>("Button10")->click();
         QCOMPARE(ReadBytes(movie + upload), ReadBytes(local.filePath(maerchen)));
-        SelectLines(app.Control<QListWidget>("ListBox5"), {upload});
+        SelectLines(app.Control<QTreeWidget>("ListBox5"), {upload});
         app.dialogs.QueueAnswer(true);
         app.Control<QPushButton>("Button14")->click();
         QVERIFY(!QFile::exists(movie + upload));
@@ -147,7 +148,7 @@ private slots:
         QVERIFY2(app.Control<QLabel>("FreeSpaceLabel")->text().endsWith(" free on /media/usb"),
                  qPrintable(app.Control<QLabel>("FreeSpaceLabel")->text()));
         QVERIFY(
-            Lines(app.Control<QListWidget>("ListBox5"))
+            Lines(app.Control<QTreeWidget>("ListBox5"))
                 .contains(QString::fromUtf8("20231215 2015 - ORF2 - Schöne Grüße aus Köln.ts")));
 
         app.Control<QPushButton>("Button17")->click();

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTcpServer>
+#include <QTreeWidget>
 #include <QtTest>
 
 using TKind = TScriptedDialogs::TKind;
@@ -62,7 +63,7 @@ private slots:
         WriteBytes(m_rig->LocalFile("LAMEDB"), "capitals");
         WriteBytes(m_rig->LocalFile("bouquets.tv"), "tv");
         Panel().LocalFiles().RereadFiles();
-        QCOMPARE(Lines(Box("FileListBox2")), (QStringList{"bouquets.tv", "LAMEDB"}));
+        QCOMPARE(Lines(Rows("FileListBox2")), (QStringList{"bouquets.tv", "LAMEDB"}));
         QVERIFY(!button->isEnabled());
         WriteBytes(m_rig->LocalFile("lamedb"), "database");
         Panel().LocalFiles().RereadFiles();
@@ -87,10 +88,10 @@ private slots:
         for (const auto& [name, bytes] : kChannelFolder)
             WriteBytes(m_rig->LocalFile(name), bytes);
         Panel().LocalFiles().RereadFiles();
-        const QStringList listed = Lines(Box("FileListBox2"));
+        const QStringList listed = Lines(Rows("FileListBox2"));
         QCOMPARE(listed, (QStringList{"bouquets.tv", "lamedb", "satellites.xml",
                                       "userbouquet.favourites.tv"}));
-        SelectLines(Box("FileListBox2"), {"lamedb"}); // selection does not matter
+        SelectLines(Rows("FileListBox2"), {"lamedb"}); // selection does not matter
         m_rig->app.dialogs.QueueAnswer(true);
         m_rig->Control<QPushButton>("Button18")->click();
 
@@ -274,6 +275,7 @@ private:
 
     TChannelPanel& Panel() const { return *m_rig->Form().findChild<TChannelPanel*>(); }
     QListWidget* Box(const QString& name) const { return m_rig->Control<QListWidget>(name); }
+    QTreeWidget* Rows(const QString& name) const { return m_rig->Control<QTreeWidget>(name); }
 
     std::unique_ptr<TFeatureRig> m_rig;
 };

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QTreeWidget>
 #include <QtTest>
 
 using TKind = TScriptedDialogs::TKind;
@@ -61,7 +62,7 @@ private slots:
         QCOMPARE(m_ftp->FtpCommandCount("MKD"), made);
         QVERIFY(!QFileInfo::exists(m_ftp->Root() + "/media/usb"));
         QVERIFY(Lines(Box("ListBox4")).isEmpty());
-        QVERIFY(Lines(Box("ListBox5")).isEmpty());
+        QVERIFY(Lines(Rows("ListBox5")).isEmpty());
         QCOMPARE(FreeText(), QString("No disk mounted at /media/usb"));
         QCOMPARE(m_app->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
     }
@@ -71,7 +72,7 @@ private slots:
         SetFreeKib(104857600);
         ChooseDevice(1);
         QCOMPARE(FreeText(), QString("107.4 GB free on /media/hdd"));
-        QVERIFY(Lines(Box("ListBox5")).contains("news.ts"));
+        QVERIFY(Lines(Rows("ListBox5")).contains("news.ts"));
         QVERIFY(m_app->dialogs.Records().isEmpty());
     }
 
@@ -81,7 +82,7 @@ private slots:
         ChooseDevice(1);
         WriteBytes(m_local.filePath("big.ts"), QByteArray(300000, 'G'));
         Panel().LocalFiles().RereadFiles();
-        SelectLines(Box("FileListBox1"), {"big.ts"});
+        SelectLines(Rows("FileListBox1"), {"big.ts"});
         const int stored = m_ftp->FtpCommandCount("STOR");
         m_app->dialogs.QueueAnswer(false);
         m_app->Control<QPushButton>("Button10")->click();
@@ -102,7 +103,7 @@ private slots:
         SetMounted({});
         WriteBytes(m_local.filePath("late.ts"), "late");
         Panel().LocalFiles().RereadFiles();
-        SelectLines(Box("FileListBox1"), {"late.ts"});
+        SelectLines(Rows("FileListBox1"), {"late.ts"});
         const int stored = m_ftp->FtpCommandCount("STOR");
         m_app->Control<QPushButton>("Button10")->click();
         QCOMPARE(m_app->dialogs.Texts(TKind::Information).size(), 1);
@@ -124,6 +125,7 @@ private:
     QString FreeText() const { return m_app->Control<QLabel>("FreeSpaceLabel")->text(); }
     TMediaPanel& Panel() const { return *m_app->Form().findChild<TMediaPanel*>(); }
     QListWidget* Box(const QString& name) const { return m_app->Control<QListWidget>(name); }
+    QTreeWidget* Rows(const QString& name) const { return m_app->Control<QTreeWidget>(name); }
 
     std::unique_ptr<TShortWaits> m_waits;
     std::unique_ptr<TPeerServer> m_ftp;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QProgressBar>
+#include <QTreeWidget>
 #include <QtTest>
 #include <cstring>
 
@@ -92,7 +93,7 @@ private slots:
         QList<int> shown;
         connect(m_rig->Control<QProgressBar>("ProgressBar2"), &QProgressBar::valueChanged, this,
                 [&shown](int value) { shown << value; });
-        SelectLines(m_rig->Control<QListWidget>("ListBox5"),
+        SelectLines(m_rig->Control<QTreeWidget>("ListBox5"),
                     {QString::fromUtf8("Große Aufnahme.ts")});
         m_rig->Control<QPushButton>("Button11")->click();
 
@@ -116,7 +117,7 @@ private slots:
         QVERIFY(QFile::rename(m_rig->LocalFile(QString::fromUtf8("Große Aufnahme.ts")),
                               m_rig->LocalFile(copy)));
         m_rig->Form().findChild<TMediaPanel*>()->LocalFiles().RereadFiles();
-        SelectLines(m_rig->Control<QListWidget>("FileListBox1"), {copy});
+        SelectLines(m_rig->Control<QTreeWidget>("FileListBox1"), {copy});
         shown.clear();
         m_rig->Control<QPushButton>("Button10")->click();
         QVERIFY(m_rig->app.dialogs.Records().isEmpty());
@@ -138,7 +139,7 @@ private slots:
         m_rig->Form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_rig->Form()));
         m_rig->ChooseDevice(1);
-        SelectLines(m_rig->Control<QListWidget>("ListBox5"), {"long.ts"});
+        SelectLines(m_rig->Control<QTreeWidget>("ListBox5"), {"long.ts"});
         TPaintCounter counter(m_rig->Control<QProgressBar>("ProgressBar2"));
         QElapsedTimer clock;
         clock.start();

@@ -4,6 +4,7 @@
 // missing-choice messages, and what a failed download leaves behind.
 
 #include "FeatureRig.h"
+#include "features/FileColumns.h"
 #include "features/LocalBrowser.h"
 #include "features/MediaPanel.h"
 #include "ftp/client/FtpClient.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTreeWidget>
 #include <QtTest>
 
 using TKind = TScriptedDialogs::TKind;
@@ -57,22 +59,27 @@ private slots:
         Start();
         m_rig->ChooseDevice(1);
         QCOMPARE(Lines(Box("ListBox4")), QStringList{kMovie});
-        const QStringList listed = Lines(Box("ListBox5"));
+        const QStringList listed = Lines(Rows("ListBox5"));
         QCOMPARE(Sorted(listed), kRows); // each recording one row; no "archive"
         QVERIFY(listed.contains(kBoerse) && listed.contains(kTagesschau));
+        // Each recording under the title of its .meta file; a file without one by its name.
+        const QStringList shown = ColumnTexts(Rows("ListBox5"), FileColumns::kName);
+        QCOMPARE(shown.at(listed.indexOf(kTagesschau)), QStringLiteral("Tagesschau"));
+        QCOMPARE(shown.at(listed.indexOf(kBoerse)), QString::fromUtf8("Börse vor acht"));
+        QCOMPARE(shown.at(listed.indexOf("empty.ts")), QStringLiteral("empty.ts"));
         QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
         SaveScreenshot(QStringLiteral("media-panel-%1").arg(QTest::currentDataTag()));
 
         // Typed text is no device: both boxes empty.
         QTest::keyClicks(m_rig->Control<QComboBox>("ComboBox1")->lineEdit(), "x");
-        QVERIFY(Lines(Box("ListBox5")).isEmpty());
+        QVERIFY(Lines(Rows("ListBox5")).isEmpty());
         m_rig->ChooseDevice(1);
-        QCOMPARE(Sorted(Lines(Box("ListBox5"))), kRows);
+        QCOMPARE(Sorted(Lines(Rows("ListBox5"))), kRows);
 
         // Back to the prompt: both boxes empty, and the transfers ask for a device.
         m_rig->ChooseDevice(0);
         QVERIFY(Lines(Box("ListBox4")).isEmpty());
-        QVERIFY(Lines(Box("ListBox5")).isEmpty());
+        QVERIFY(Lines(Rows("ListBox5")).isEmpty());
         Panel().OnUploadClicked();
         Panel().OnDownloadClicked();
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::Information),
@@ -94,7 +101,7 @@ private slots:
         WriteBytes(usb + "/stick.ts", "on the stick");
         m_rig->ChooseDevice(2);
         QCOMPARE(Lines(Box("ListBox4")), QStringList{"/media/usb/movie"});
-        QCOMPARE(Lines(Box("ListBox5")), QStringList{"stick.ts"});
+        QCOMPARE(Lines(Rows("ListBox5")), QStringList{"stick.ts"});
         QVERIFY(m_rig->app.dialogs.Records().isEmpty());
     }
 
@@ -123,8 +130,9 @@ private slots:
         QFETCH(QString, name);
         Start(pkPyftpdlib);
         m_rig->ChooseDevice(1);
-        Box("ListBox5")->addItem(name); // as a hostile server could list it
-        SelectLines(Box("ListBox5"), {name});
+        FileColumns::AddRow(Rows("ListBox5"), // as a hostile server could list it
+                            {name, {name}, {}, -1, {}});
+        SelectLines(Rows("ListBox5"), {name});
         const int retrievals = m_rig->peer.FtpCommandCount("RETR");
         m_rig->Control<QPushButton>("Button11")->click();
         QCOMPARE(m_rig->Log().mid(1),
@@ -143,8 +151,8 @@ private slots:
         m_rig->ChooseDevice(1);
         WriteBytes(m_rig->LocalFile(kBoerse), "an old copy");
         m_rig->app.dialogs.QueueEachAnswer(TEachAnswer::Yes);
-        SelectLines(Box("ListBox5"), {kTagesschau, kBoerse});
-        const QStringList order = SelectedInOrder(Box("ListBox5"));
+        SelectLines(Rows("ListBox5"), {kTagesschau, kBoerse});
+        const QStringList order = SelectedInOrder(Rows("ListBox5"));
         // While the data move: the media transfer session is left alone by the keep-alive, the
         // panel is locked.
         QList<TKeepAliveMode> modes;
@@ -153,7 +161,7 @@ private slots:
         m_rig->Form().MediaTransferSession().OnWork = [&](TFtpClient* sender, TWorkMode mode,
                                                           qint64 count) {
             modes << m_rig->Form().KeepAliveMode();
-            locked << !(Box("ListBox5")->isEnabled() || Box("FileListBox1")->isEnabled() ||
+            locked << !(Rows("ListBox5")->isEnabled() || Rows("FileListBox1")->isEnabled() ||
                         m_rig->Control<QWidget>("Button4")->isEnabled());
             panelWork(sender, mode, count);
         };
@@ -174,7 +182,7 @@ private slots:
         QCOMPARE(m_rig->Log().mid(1), expected);
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::Each),
                  QStringList{kBoerse + " already exists. Do you want to replace it?"});
-        QCOMPARE(Sorted(Lines(Box("FileListBox1"))), Sorted(order));
+        QCOMPARE(Sorted(Lines(Rows("FileListBox1"))), Sorted(order));
         QCOMPARE(m_rig->Control<QProgressBar>("ProgressBar2")->value(), 0);
         QCOMPARE(m_rig->Control<QLabel>("Label16")->text(), QString("100%"));
         ExpectIdleAndUnlocked();
@@ -193,8 +201,8 @@ private slots:
         WriteBytes(m_rig->LocalFile("not chosen.ts"), "x");
         Panel().LocalFiles().RereadFiles();
         m_rig->ChooseDevice(1);
-        SelectLines(Box("FileListBox1"), {maerchen, "a b.ts"});
-        const QStringList order = SelectedInOrder(Box("FileListBox1"));
+        SelectLines(Rows("FileListBox1"), {maerchen, "a b.ts"});
+        const QStringList order = SelectedInOrder(Rows("FileListBox1"));
         // The receiver has a shorter file of that name: not to be continued, but replaced.
         m_rig->app.dialogs.QueueAnswer(false);
         m_rig->app.dialogs.QueueEachAnswer(TEachAnswer::Yes);
@@ -212,7 +220,7 @@ private slots:
         QCOMPARE(ReadBytes(m_rig->RemoteFile(kMovie + "/" + maerchen)), first);
         QCOMPARE(ReadBytes(m_rig->RemoteFile(kMovie + "/a b.ts")), second);
         QVERIFY(!QFile::exists(m_rig->RemoteFile(kMovie + "/not chosen.ts")));
-        const QStringList listed = Lines(Box("ListBox5"));
+        const QStringList listed = Lines(Rows("ListBox5"));
         QVERIFY(listed.contains(maerchen) && listed.contains("a b.ts"));
         QCOMPARE(m_rig->Control<QLabel>("Label16")->text(), QString("100%"));
         ExpectIdleAndUnlocked();
@@ -222,8 +230,8 @@ private slots:
     void deleteRemoteFiles() {
         Start();
         m_rig->ChooseDevice(1);
-        SelectLines(Box("ListBox5"), {kBoerse, "news.ts"});
-        const QStringList order = SelectedInOrder(Box("ListBox5"));
+        SelectLines(Rows("ListBox5"), {kBoerse, "news.ts"});
+        const QStringList order = SelectedInOrder(Rows("ListBox5"));
         m_rig->app.dialogs.QueueAnswer(true);
         m_rig->Control<QPushButton>("Button14")->click();
 
@@ -239,7 +247,7 @@ private slots:
         QCOMPARE(m_rig->Log().mid(1), expected);
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::YesNo),
                  QStringList{"Are you sure you want to delete all the selected files?"});
-        const QStringList listed = Lines(Box("ListBox5"));
+        const QStringList listed = Lines(Rows("ListBox5"));
         QVERIFY(!listed.contains(kBoerse) && listed.contains(kTagesschau));
         QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
     }
@@ -251,7 +259,7 @@ private slots:
         for (const char* name : {"one.ts", "two.ts", "three.ts"})
             WriteBytes(m_rig->LocalFile(name), name);
         Panel().LocalFiles().RereadFiles();
-        SelectLines(Box("FileListBox1"), {"one.ts", "two.ts", "three.ts"});
+        SelectLines(Rows("FileListBox1"), {"one.ts", "two.ts", "three.ts"});
         QVERIFY(QFile::remove(m_rig->LocalFile("two.ts")));
         QVERIFY(QDir().mkpath(m_rig->LocalFile("two.ts") + "/inside"));
         m_rig->app.dialogs.QueueAnswer(true);
@@ -261,12 +269,12 @@ private slots:
                                                    "two.ts could not be deleted"}));
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::Information),
                  QStringList{"Not all selected files have been deleted: 1 could not be removed"});
-        QVERIFY(Lines(Box("FileListBox1")).isEmpty());
+        QVERIFY(Lines(Rows("FileListBox1")).isEmpty());
 
         // All removed: the box says so. Declined: nothing goes.
         WriteBytes(m_rig->LocalFile("four.ts"), "4");
         Panel().LocalFiles().RereadFiles();
-        SelectLines(Box("FileListBox1"), {"four.ts"});
+        SelectLines(Rows("FileListBox1"), {"four.ts"});
         m_rig->app.dialogs.QueueAnswer(false);
         m_rig->Control<QPushButton>("Button13")->click();
         QVERIFY(QFile::exists(m_rig->LocalFile("four.ts")));
@@ -327,7 +335,7 @@ private slots:
         Start();
         m_rig->ChooseDevice(1);
         WriteBytes(m_rig->LocalFile("news.ts"), "the local copy");
-        SelectLines(Box("ListBox5"), {"news.ts"});
+        SelectLines(Rows("ListBox5"), {"news.ts"});
         QVERIFY(QFile::remove(m_rig->RemoteFile(kMovie + "/news.ts"))); // gone meanwhile
         m_rig->app.dialogs.QueueEachAnswer(TEachAnswer::Yes);
         m_rig->Control<QPushButton>("Button11")->click();
@@ -371,13 +379,12 @@ private:
 
     TMediaPanel& Panel() const { return *m_rig->Form().findChild<TMediaPanel*>(); }
     QListWidget* Box(const QString& name) const { return m_rig->Control<QListWidget>(name); }
+    QTreeWidget* Rows(const QString& name) const { return m_rig->Control<QTreeWidget>(name); }
 
-    static QStringList SelectedInOrder(const QListWidget* list) {
+    static QStringList SelectedInOrder(const QTreeWidget* list) {
         QStringList names;
-        for (int i = 0; i < list->count(); ++i) {
-            if (list->item(i)->isSelected())
-                names << list->item(i)->text();
-        }
+        for (const TRecordingSet& set : SelectedSetRows(list))
+            names << set.name;
         return names;
     }
 

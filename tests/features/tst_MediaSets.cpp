@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QTreeWidget>
 #include <QtTest>
 
 using TKind = TScriptedDialogs::TKind;
@@ -58,19 +59,19 @@ private slots:
         QMap<QString, QByteArray> originals;
         for (const QString& name : BoerseSet())
             originals[name] = ReadBytes(m_rig->RemoteFile(kMovie + "/" + name));
-        SelectLines(Box("ListBox5"), {kBoerse});
+        SelectLines(Rows("ListBox5"), {kBoerse});
         m_rig->Control<QPushButton>("Button11")->click();
-        QCOMPARE(Lines(Box("FileListBox1")), QStringList{kBoerse});
+        QCOMPARE(Lines(Rows("FileListBox1")), QStringList{kBoerse});
 
         m_rig->app.dialogs.QueueAnswer(true);
-        SelectLines(Box("ListBox5"), {kBoerse});
+        SelectLines(Rows("ListBox5"), {kBoerse});
         m_rig->Control<QPushButton>("Button14")->click();
         for (const QString& name : BoerseSet())
             QVERIFY(!QFile::exists(m_rig->RemoteFile(kMovie + "/" + name)));
-        QVERIFY(!Lines(Box("ListBox5")).contains(kBoerse));
+        QVERIFY(!Lines(Rows("ListBox5")).contains(kBoerse));
 
         const int stored = m_rig->peer.FtpCommandCount("STOR");
-        SelectLines(Box("FileListBox1"), {kBoerse});
+        SelectLines(Rows("FileListBox1"), {kBoerse});
         m_rig->Control<QPushButton>("Button10")->click();
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::Error), QStringList());
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::Each), QStringList());
@@ -78,7 +79,7 @@ private slots:
             QCOMPARE(ReadBytes(m_rig->RemoteFile(kMovie + "/" + name)), originals[name]);
         QCOMPARE(m_rig->peer.FtpCommandCount("STOR"), stored + 4);
         QVERIFY(m_rig->peer.FtpCommands().filter("STOR ").last().endsWith(" vor acht.ts"));
-        QVERIFY(Lines(Box("ListBox5")).contains(kBoerse));
+        QVERIFY(Lines(Rows("ListBox5")).contains(kBoerse));
     }
 
     // Cancel ends the download: no file under the final name, the bytes that came are kept as
@@ -90,7 +91,7 @@ private slots:
         const QByteArray payload = Pattern(24 << 20);
         WriteBytes(m_rig->RemoteFile(kMovie + "/big.ts"), payload);
         m_rig->ChooseDevice(1);
-        SelectLines(Box("ListBox5"), {"big.ts"});
+        SelectLines(Rows("ListBox5"), {"big.ts"});
         bool cancelEnabled = false;
         CancelAtFirstProgress(&cancelEnabled);
         m_rig->Control<QPushButton>("Button11")->click();
@@ -111,7 +112,7 @@ private slots:
 
         m_rig->Form().MediaTransferSession().OnWork = m_panelWork;
         m_rig->app.dialogs.QueueAnswer(true);
-        SelectLines(Box("ListBox5"), {"big.ts"});
+        SelectLines(Rows("ListBox5"), {"big.ts"});
         m_rig->Control<QPushButton>("Button11")->click();
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::YesNo),
                  QStringList{"big.ts was partly downloaded. Continue where it stopped?"});
@@ -130,7 +131,7 @@ private slots:
         WriteBytes(m_rig->LocalFile("up.ts"), payload);
         Panel().LocalFiles().RereadFiles();
         m_rig->ChooseDevice(1);
-        SelectLines(Box("FileListBox1"), {"up.ts"});
+        SelectLines(Rows("FileListBox1"), {"up.ts"});
         CancelAtFirstProgress(nullptr);
         m_rig->Control<QPushButton>("Button10")->click();
 
@@ -146,7 +147,7 @@ private slots:
         m_rig->Form().MediaTransferSession().OnWork = m_panelWork;
         m_rig->app.dialogs.QueueAnswer(true);
         const int appends = m_rig->peer.FtpCommandCount("APPE");
-        SelectLines(Box("FileListBox1"), {"up.ts"});
+        SelectLines(Rows("FileListBox1"), {"up.ts"});
         m_rig->Control<QPushButton>("Button10")->click();
         if (!part.isEmpty()) {
             QCOMPARE(
@@ -211,7 +212,7 @@ private slots:
         m_rig->ChooseDevice(1);
         for (const TEachAnswer answer : answers)
             m_rig->app.dialogs.QueueEachAnswer(answer);
-        SelectLines(Box("ListBox5"), names);
+        SelectLines(Rows("ListBox5"), names);
         m_rig->Control<QPushButton>("Button11")->click();
 
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::Each).size(), answers.size());
@@ -256,6 +257,7 @@ private:
 
     TMediaPanel& Panel() const { return *m_rig->Form().findChild<TMediaPanel*>(); }
     QListWidget* Box(const QString& name) const { return m_rig->Control<QListWidget>(name); }
+    QTreeWidget* Rows(const QString& name) const { return m_rig->Control<QTreeWidget>(name); }
 
     std::unique_ptr<TFeatureRig> m_rig;
     TWorkEvent m_panelWork;

@@ -20,9 +20,9 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <cstdio>
 
 namespace {
@@ -33,12 +33,15 @@ public:
     void Stop() override {}
 };
 
-void Select(QListWidget* list, const QString& name) {
-    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-    if (found.isEmpty())
-        return;
-    list->setCurrentItem(found.first());
-    found.first()->setSelected(true);
+void Select(QTreeWidget* list, const QString& name) {
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = list->topLevelItem(row);
+        if (FileColumns::FileName(item) == name) {
+            list->setCurrentItem(item);
+            item->setSelected(true);
+            return;
+        }
+    }
 }
 
 int Fail(const QString& text) {
@@ -78,7 +81,7 @@ int main(int argc, char* argv[]) {
     auto* devices = form.Control<QComboBox>("ComboBox1");
     devices->setCurrentIndex(1);
     emit devices->activated(1);
-    Select(form.Control<QListWidget>(download ? "ListBox5" : "FileListBox1"), name);
+    Select(form.Control<QTreeWidget>(download ? "ListBox5" : "FileListBox1"), name);
     if (resume)
         dialogs.QueueAnswer(true); // continue from the part
     qint64 moved = 0;
