@@ -174,13 +174,13 @@ private slots:
         Panel().LocalFiles().RereadFiles();
         m_rig->ChooseDevice(1);
 
-        SelectLines(Box("ListBox5"), {"big.ts"});
+        SelectLines(Rows("ListBox5"), {"big.ts"});
         m_rig->Control<QPushButton>("Button11")->click();
         QCOMPARE(ReadBytes(m_rig->LocalFile("big.ts")), payload);
         QVERIFY(!QFile::exists(m_rig->LocalFile("big.ts.part")));
 
         m_rig->app.dialogs.QueueEachAnswer(TEachAnswer::Yes);
-        SelectLines(Box("FileListBox1"), {"up.ts"});
+        SelectLines(Rows("FileListBox1"), {"up.ts"});
         m_rig->Control<QPushButton>("Button10")->click();
         QCOMPARE(ReadBytes(m_rig->RemoteFile(kMovie + "/up.ts")), payload);
 
@@ -256,7 +256,6 @@ private:
     }
 
     TMediaPanel& Panel() const { return *m_rig->Form().findChild<TMediaPanel*>(); }
-    QListWidget* Box(const QString& name) const { return m_rig->Control<QListWidget>(name); }
     QTreeWidget* Rows(const QString& name) const { return m_rig->Control<QTreeWidget>(name); }
 
     std::unique_ptr<TFeatureRig> m_rig;
