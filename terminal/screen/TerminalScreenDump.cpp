@@ -27,8 +27,8 @@ std::string AttributeRuns(const TLine& line, int cols) {
 
 std::string Row(const TScreen& screen, int row, bool withAttributes) {
     const TLine& line = screen.GetLine(row);
-    std::string out = (row < 10 && row >= 0 ? "0" : "") + std::to_string(row) + '|' +
-                      RowText(screen, row) + "|\n";
+    std::string out = row < 10 && row >= 0 ? "0" : "";
+    out += std::to_string(row) + '|' + RowText(screen, row) + "|\n";
     if (withAttributes)
         out += AttributeRuns(line, screen.Cols());
     return out;

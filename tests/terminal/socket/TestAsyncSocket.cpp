@@ -291,7 +291,8 @@ void TestAsyncSocket::resolveAddr() {
     QFETCH(QString, address);
     QFETCH(QString, error);
     try {
-        in_addr resolved{ResolveAddr(host)};
+        in_addr resolved{};
+        resolved.s_addr = ResolveAddr(host); // Windows' in_addr is a union of bytes and words
         QVERIFY2(error.isEmpty(), "expected an error");
         QCOMPARE(QString::fromLatin1(inet_ntoa(resolved)), address);
     } catch (const ESocketException& e) {
