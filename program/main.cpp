@@ -15,6 +15,9 @@ int main(int argc, char* argv[]) {
     // the window class and the desktop entry go by; the boxes carry the full title.
     QApplication::setApplicationName(QStringLiteral("VEXO"));
     QGuiApplication::setDesktopFileName(QStringLiteral("vexo"));
+    // One style on every system: the controls are drawn with the metrics the fixed layout was
+    // checked with, and the classic Windows style left the fields' text undrawn under Wine.
+    QApplication::setStyle(QStringLiteral("Fusion"));
 
     TQtDialogs dialogs(QStringLiteral("VEXO Receiver Manager by the VEXO team"));
     TQtShellLauncher shell;
