@@ -20,13 +20,10 @@ constexpr qint64 kChunkBytes = 256 * 1024;
     throw std::runtime_error(text.toStdString());
 }
 
-// Writes the source over the target through a hidden temporary file beside it, renamed over
-// the target once complete: the old target stays whole until the new one is. No flush to the
-// disk per file, as for the downloads: a backup copies hundreds of small files.
-void CopyReplacing(const QString& source, const QString& target) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("Cannot read ") + source + QStringLiteral(": ") + in.errorString());
+// The source's bytes in a new hidden file beside the target; returns its path. The temporary
+// file object is gone before the caller renames the file: it keeps its handle open even after
+// close(), and Windows renames no file that is still open.
+QString WrittenBeside(QFile& in, const QString& target) {
     const QFileInfo targetInfo(target);
     QTemporaryFile out(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
                        QStringLiteral(".XXXXXX.part"));
@@ -35,16 +32,28 @@ void CopyReplacing(const QString& source, const QString& target) {
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(kChunkBytes);
         if (chunk.isEmpty() || out.write(chunk) != chunk.size())
-            Fail(QStringLiteral("Cannot copy ") + source + QStringLiteral(" to ") + target);
+            Fail(QStringLiteral("Cannot copy ") + in.fileName() + QStringLiteral(" to ") + target);
     }
-    out.close();
     out.setPermissions(in.permissions());
+    out.setAutoRemove(false);
+    return out.fileName();
+}
+
+// Writes the source over the target through a hidden temporary file beside it, renamed over
+// the target once complete: the old target stays whole until the new one is. No flush to the
+// disk per file, as for the downloads: a backup copies hundreds of small files.
+void CopyReplacing(const QString& source, const QString& target) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        Fail(QStringLiteral("Cannot read ") + source + QStringLiteral(": ") + in.errorString());
+    const QString written = WrittenBeside(in, target);
     std::error_code error;
-    std::filesystem::rename(out.fileName().toStdU16String(), target.toStdU16String(), error);
-    if (error)
+    std::filesystem::rename(written.toStdU16String(), target.toStdU16String(), error);
+    if (error) {
+        QFile::remove(written);
         Fail(QStringLiteral("Cannot replace ") + target + QStringLiteral(": ") +
              QString::fromLocal8Bit(error.message().c_str()));
-    out.setAutoRemove(false);
+    }
 }
 
 } // namespace

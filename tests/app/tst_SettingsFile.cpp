@@ -64,7 +64,7 @@ private slots:
         QFETCH(QStringList, lines);
         const SettingsFile::TContents contents = SettingsFile::Decode(bytes);
         QCOMPARE(contents.lines, lines);
-        QCOMPARE(contents.encoding, QStringConverter::System);
+        QCOMPARE(contents.encoding, QStringConverter::Utf8);
     }
 
     // Bytes that are not UTF-8 are taken one for one as ISO 8859-1, and the file is written
@@ -102,10 +102,12 @@ private slots:
     }
 
     // A character ISO 8859-1 cannot hold (typed into a field) is not turned into "?": the file
-    // then goes out in the local encoding, which keeps every character.
+    // then goes out in UTF-8, which keeps every character, including those no 8-bit code page
+    // of the system would hold.
     void characterBeyondLatin1IsKept() {
-        const QStringList lines{"1.2.3.4", "root", QString("\u20AC uro"), "21",
-                                "23",      "80",   QString("\u00E9")};
+        const QStringList lines{
+            "1.2.3.4", "root",           QString("\u20AC uro \u0416\u0151"), "21", "23",
+            "80",      QString("\u00E9")};
         const QByteArray bytes = SettingsFile::Encode(lines, QStringConverter::Latin1);
         QCOMPARE(SettingsFile::Decode(bytes).lines, lines);
         QCOMPARE(SettingsFile::Encode({QString("\u00E9")}, QStringConverter::Latin1),
@@ -115,6 +117,15 @@ private slots:
     void encodeEndsEveryLineWithCrLfWithoutMark() {
         const QByteArray bytes = SettingsFile::Encode({"10.0.0.1", "", "x", "21", "23", "80"});
         QCOMPARE(bytes, QByteArray("10.0.0.1\r\n\r\nx\r\n21\r\n23\r\n80\r\n"));
+    }
+
+    // A file read as Unicode goes back as UTF-8 on every system, whatever its 8-bit code page.
+    void unicodeFileIsWrittenAsUtf8() {
+        const QStringList lines{QString("p\u00E4ss \u0416")};
+        QCOMPARE(SettingsFile::Encode(lines), QByteArray("p\xC3\xA4ss \xD0\x96\r\n"));
+        const SettingsFile::TContents read = SettingsFile::Decode(Utf16(lines.first(), false));
+        QCOMPARE(SettingsFile::Encode(read.lines, read.encoding),
+                 QByteArray("p\xC3\xA4ss \xD0\x96\r\n"));
     }
 
     void writeReplacesTheFileAndReadsBack() {

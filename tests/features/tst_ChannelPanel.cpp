@@ -65,6 +65,9 @@ private slots:
         Panel().LocalFiles().RereadFiles();
         QCOMPARE(Lines(Rows("FileListBox2")), (QStringList{"bouquets.tv", "LAMEDB"}));
         QVERIFY(!button->isEnabled());
+        // Where the file system ignores case (Windows), "lamedb" would only write "LAMEDB".
+        if (QFileInfo::exists(m_rig->LocalFile("lamedb")))
+            QVERIFY(QFile::remove(m_rig->LocalFile("LAMEDB")));
         WriteBytes(m_rig->LocalFile("lamedb"), "database");
         Panel().LocalFiles().RereadFiles();
         QVERIFY(button->isEnabled());

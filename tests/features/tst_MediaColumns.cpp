@@ -26,6 +26,14 @@ void AddServers() {
     QTest::newRow("vsftpd") << pkVsftpd;
 }
 
+// A test under Wine cannot make a symbolic link on the Linux side, where the peer serves its
+// files (QFile::link makes a Windows shortcut, a plain file to the server).
+#ifdef Q_OS_WIN
+constexpr bool kServerSideLinks = false;
+#else
+constexpr bool kServerSideLinks = true;
+#endif
+
 void SetModified(const QString& path, const QDateTime& when) {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite) ||
@@ -44,8 +52,11 @@ private slots:
     void titlesSizesDates() {
         Start();
         const QString movie = m_rig->RemoteFile(kMovie) + "/";
-        QDir(movie).removeRecursively(); // only this test's recordings
-        QDir().mkpath(movie);
+        // Only this test's recordings. The folder is moved aside, not emptied: the tree's
+        // latest.ts is a symbolic link, which a test under Wine no longer sees (nor removes)
+        // once its target is gone.
+        QVERIFY(QDir().rename(m_rig->RemoteFile(kMovie), m_rig->RemoteFile("/movie-before-test")));
+        QVERIFY(QDir().mkpath(movie));
         WriteBytes(movie + "a titled.ts", QByteArray(30000, 't'));
         WriteBytes(movie + "a titled.eit", QByteArray(200, 'e'));
         WriteBytes(movie + "a titled.ts.meta", "1:0:19:6DCA:437:1:C00000:0:0:0:\nZebra News\n\n");
@@ -61,7 +72,8 @@ private slots:
                    "r\nHuge\n" + QByteArray(RecordingTitle::kMetaBytesLimit, ' '));
         // A .meta that cannot be read: the server refuses it, the session goes on.
         WriteBytes(movie + "g dangling.ts", QByteArray(60, 'g'));
-        QVERIFY(QFile::link(movie + "nowhere", movie + "g dangling.ts.meta"));
+        if (kServerSideLinks)
+            QVERIFY(QFile::link(movie + "nowhere", movie + "g dangling.ts.meta"));
         WriteBytes(movie + "h later.ts", QByteArray(70, 'l'));
         WriteBytes(movie + "h later.ts.meta", "ref\nAlpha Show\n");
         const QDateTime now = QDateTime::currentDateTime();
@@ -91,7 +103,7 @@ private slots:
         fetched = fetched.mid(retrievals);
         // vsftpd lists the broken link and refuses it; pyftpdlib leaves it out of the listing.
         const int refused = fetched.removeAll("g dangling.ts.meta");
-        QVERIFY(refused == (m_rig->peer.Kind() == pkVsftpd ? 1 : 0));
+        QVERIFY(refused == (kServerSideLinks && m_rig->peer.Kind() == pkVsftpd ? 1 : 0));
         QCOMPARE(fetched, (QStringList{"a titled.ts.meta", "b noline.ts.meta", "c empty.ts.meta",
                                        "d binary.ts.meta", "h later.ts.meta"}));
 

@@ -3,20 +3,45 @@
 #include "resources/Jpeg.h"
 #include "resources/Pictures.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
 
 namespace {
 
-// A JPEG made by Qt's own writer, so the decoder is checked against a second encoder.
-QByteArray EncodeWithQt(const QImage& image, int quality = 95) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    return writer.write(image) ? bytes : QByteArray();
+enum class TScan { Baseline, Progressive };
+
+// A JPEG made by libjpeg's encoder (as every JPEG writer of Qt's is), so the decoder is checked
+// against pictures it did not make. Grey images are written with one component.
+QByteArray EncodeJpeg(const QImage& image, TScan scan = TScan::Baseline, int quality = 95) {
+    const bool grey = image.format() == QImage::Format_Grayscale8;
+    const QImage source = grey ? image : image.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(source.width());
+    cinfo.image_height = JDIMENSION(source.height());
+    cinfo.input_components = grey ? 1 : 3;
+    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    if (scan == TScan::Progressive)
+        jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(source.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    const QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    jpeg_destroy_compress(&cinfo);
+    std::free(buffer);
+    return bytes;
 }
 
 QImage Quadrants() {
@@ -55,6 +80,8 @@ bool Near(QColor a, QColor b) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(TScan)
+
 class TestJpeg : public QObject {
     Q_OBJECT
 
@@ -69,18 +96,24 @@ private slots:
 };
 
 void TestJpeg::decodesColours_data() {
+    QTest::addColumn<TScan>("scan");
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("top left red") << QPoint(8, 8) << QColor(Qt::red);
-    QTest::newRow("top right blue") << QPoint(56, 8) << QColor(Qt::blue);
-    QTest::newRow("bottom left green") << QPoint(8, 40) << QColor(Qt::green);
-    QTest::newRow("bottom right white") << QPoint(56, 40) << QColor(Qt::white);
+    for (const auto& [scan, name] :
+         {std::pair{TScan::Baseline, "baseline"}, std::pair{TScan::Progressive, "progressive"}}) {
+        QTest::addRow("%s, top left red", name) << scan << QPoint(8, 8) << QColor(Qt::red);
+        QTest::addRow("%s, top right blue", name) << scan << QPoint(56, 8) << QColor(Qt::blue);
+        QTest::addRow("%s, bottom left green", name) << scan << QPoint(8, 40) << QColor(Qt::green);
+        QTest::addRow("%s, bottom right white", name)
+            << scan << QPoint(56, 40) << QColor(Qt::white);
+    }
 }
 
 void TestJpeg::decodesColours() {
+    QFETCH(TScan, scan);
     QFETCH(QPoint, at);
     QFETCH(QColor, colour);
-    const QByteArray jpeg = EncodeWithQt(Quadrants());
+    const QByteArray jpeg = EncodeJpeg(Quadrants(), scan);
     QVERIFY(!jpeg.isEmpty());
     QString error;
     const QImage image = DecodeJpeg(jpeg, &error);
@@ -94,14 +127,14 @@ void TestJpeg::decodesColours() {
 void TestJpeg::decodesGrey() {
     QImage grey(40, 20, QImage::Format_Grayscale8);
     grey.fill(200);
-    const QImage image = DecodeJpeg(EncodeWithQt(grey));
+    const QImage image = DecodeJpeg(EncodeJpeg(grey));
     QCOMPARE(image.size(), QSize(40, 20));
     QVERIFY(Near(image.pixelColor(20, 10), QColor(200, 200, 200)));
 }
 
 void TestJpeg::refusesBadInput_data() {
     QTest::addColumn<QByteArray>("bytes");
-    const QByteArray good = EncodeWithQt(Quadrants());
+    const QByteArray good = EncodeJpeg(Quadrants());
 
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("three bytes") << QByteArray("\xff\xd8\xff");
