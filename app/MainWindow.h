@@ -157,7 +157,7 @@ private:
     QString m_programFolder;
     std::optional<QStringList> m_settingsLines;
     // How the file was read, so the lines go back in the same form.
-    QStringConverter::Encoding m_settingsEncoding = QStringConverter::Utf8;
+    QStringConverter::Encoding m_settingsEncoding = QStringConverter::System;
     QString m_productTitle;
     QString m_versionText;
     TKeepAliveMode m_keepAliveMode = TKeepAliveMode::kamOff;

@@ -30,11 +30,11 @@ struct TText {
 TText DecodeText(const QByteArray& bytes) {
     const std::optional<QStringConverter::Encoding> marked = MarkedEncoding(bytes);
     // Stateless, so a sequence cut off at the end counts as invalid instead of vanishing.
-    QStringDecoder decoder(marked.value_or(QStringConverter::Utf8),
+    QStringDecoder decoder(marked.value_or(QStringConverter::System),
                            QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (!decoder.hasError() || (marked && *marked != QStringConverter::Utf8))
-        return {text, QStringConverter::Utf8};
+        return {text, QStringConverter::System};
     const qsizetype markLength = marked ? 3 : 0;
     return {QString::fromLatin1(bytes.mid(markLength)), QStringConverter::Latin1};
 }
@@ -74,7 +74,7 @@ TContents Decode(const QByteArray& bytes) {
 
 QByteArray Encode(const QStringList& lines, QStringConverter::Encoding encoding) {
     if (encoding == QStringConverter::Latin1 && !FitsLatin1(lines))
-        encoding = QStringConverter::Utf8;
+        encoding = QStringConverter::System;
     QStringEncoder encoder(encoding, QStringConverter::Flag::Stateless);
     QByteArray bytes;
     for (const QString& line : lines) {

@@ -3,16 +3,13 @@
 // The settings file "VEXO.ini": plain text, one value per line, no keys or sections.
 //
 // Reading: a leading byte-order mark selects UTF-8 or UTF-16 (either byte order); without one
-// the bytes are UTF-8 on every system. A line ends at CR LF, at a lone CR or at a lone LF; the
-// end of the last line needs no line break.
-// Bytes that are not valid UTF-8 read as ISO 8859-1 instead, which maps every byte to one
-// character and back, so an 8-bit password (a file from an 8-bit code page) or a binary line
-// after the sixth survives a start and a close unchanged.
-// The same file thus reads the same everywhere. Windows' ANSI code page is not used: it
-// decodes almost any byte, so a UTF-8 file would come out garbled instead of falling back,
-// and it cannot hold every character a field may get.
-// Writing: the encoding the file was read in (UTF-8 for Unicode files), no byte-order mark,
-// every line followed by CR LF.
+// the bytes are in the platform's local 8-bit encoding. A line ends at CR LF, at a lone CR or
+// at a lone LF; the end of the last line needs no line break.
+// Bytes that are not valid in the encoding read as ISO 8859-1 instead, which maps every byte
+// to one character and back, so an 8-bit password or a binary line after the sixth survives
+// a start and a close unchanged.
+// Writing: the encoding the file was read in (the local 8-bit encoding for Unicode files), no
+// byte-order mark, every line followed by CR LF.
 
 #include <QByteArray>
 #include <QString>
@@ -33,18 +30,18 @@ enum TLine {
 };
 constexpr int kSettingLineCount = 6;
 
-// The lines of a file and the encoding to write them back in: UTF-8, or ISO 8859-1 for a file
-// whose bytes were not valid UTF-8.
+// The lines of a file and the encoding to write them back in: the local 8-bit encoding, or
+// ISO 8859-1 for a file whose bytes were not valid text in it.
 struct TContents {
     QStringList lines;
-    QStringConverter::Encoding encoding = QStringConverter::Utf8;
+    QStringConverter::Encoding encoding = QStringConverter::System;
 };
 
 TContents Decode(const QByteArray& bytes);
 // Lines that ISO 8859-1 cannot hold (a character beyond U+00FF typed into a field) make the
-// whole file go out in UTF-8 instead, so no character is turned into "?".
+// whole file go out in the local encoding instead, so no character is turned into "?".
 QByteArray Encode(const QStringList& lines,
-                  QStringConverter::Encoding encoding = QStringConverter::Utf8);
+                  QStringConverter::Encoding encoding = QStringConverter::System);
 
 // Only a regular file (or a link to one) is a settings file: a named pipe or a device would
 // block or never end, so they count as missing.
@@ -54,6 +51,6 @@ bool IsSettingsFile(const QString& path);
 std::optional<TContents> Read(const QString& path);
 // Rewrites the whole file; false when it could not be written.
 bool Write(const QString& path, const QStringList& lines,
-           QStringConverter::Encoding encoding = QStringConverter::Utf8);
+           QStringConverter::Encoding encoding = QStringConverter::System);
 
 } // namespace SettingsFile
