@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tests/peers/wine-bridge on its own, without Wine: a scratch prefix whose drive C: is a scratch
 # folder; requests over loopback as the Windows tests send them. Checks the drive paths turned
-# into Linux ones, the answer's exit status and output, and that only peer scripts run. Then
+# into Linux ones, the answer's exit status and output, that only peer scripts run, and that a
+# server started for a Windows process id lives on with the bridge. Then
 # tests/peers/signal-peer refuses a process the peer scripts did not start.
 set -uo pipefail
 peers=${1:?usage: tst_wine_bridge.sh PATH-TO-tests/peers}
@@ -65,6 +66,20 @@ for script in '../../scripts/test' '/bin/sh' '.hidden' 'no-such-script'; do
     mapfile -t answer < <(ask "{\"script\": \"$script\", \"args\": []}")
     [[ ${answer[0]} == 126 || ${answer[0]} == 127 ]] || fail "$script ran: exit ${answer[0]}"
 done
+
+# The owner a Windows test names is a Windows process id, no Linux process: the server must not
+# take it for a test that has ended (its watcher looks once a second).
+case_name="owner of a Windows test"
+mkdir -p "$dir/drive_c/served"
+mapfile -t answer < <(ask '{"script": "ftp-server", "args": ["start", "pyftpdlib", "--root", "C:\\served", "--owner", "999999999"]}')
+server_pid=$(sed -n 's/.*PID=\([0-9]*\).*/\1/p' <<<"${answer[1]}")
+if [[ ${answer[0]} != 0 || -z $server_pid ]]; then
+    fail "exit ${answer[0]}: ${answer[2]}"
+else
+    sleep 3
+    kill -0 "$server_pid" 2>/dev/null || fail "the server was stopped as if its owner had ended"
+    "$peers/ftp-server" stop "$server_pid" >/dev/null 2>&1 || fail "the server could not be stopped"
+fi
 
 case_name="bad request"
 mapfile -t answer < <(ask 'not json')
