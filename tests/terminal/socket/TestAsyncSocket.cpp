@@ -635,9 +635,9 @@ void TestAsyncSocket::peerCloseDeliversWaitingDataFirst() {
 
 void TestAsyncSocket::peerResetReported() {
 #ifdef _WIN32
-    // Wine's server takes the reset's error off the socket when it reports the close, so a
-    // later receive sees an orderly end (Windows itself keeps reporting 10054).
-    QSKIP("under Wine a reset reaches the program as an orderly close");
+    // Under Wine an abortive close (SO_LINGER 0) reaches the peer as an orderly one: the
+    // receive sees an end of stream, not 10054 as on Windows.
+    QSKIP("under Wine an abortive close reaches the peer as an orderly close");
 #endif
     TSession session;
     auto& [peer, socket, events] = session;
