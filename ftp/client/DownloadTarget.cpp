@@ -7,8 +7,29 @@
 #include <QRandomGenerator>
 #include <filesystem>
 #include <system_error>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
+
+// A device or pipe is written straight through; only a regular file is replaced. Windows'
+// devices (NUL, CON, COM1 ...) are no entries of the file system, so Windows is asked for the
+// kind of the handle instead.
+bool IsDeviceOrPipe(const QFileInfo& info) {
+#ifdef _WIN32
+    const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(info.filePath().utf16()), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        const DWORD kind = GetFileType(handle);
+        CloseHandle(handle);
+        if (kind == FILE_TYPE_CHAR || kind == FILE_TYPE_PIPE)
+            return true;
+    }
+#endif
+    return info.exists() && !info.isFile();
+}
 
 [[noreturn]] void RaiseFileError(const QString& what, const QString& path, const QString& why) {
     throw EFileStreamError(QStringLiteral("Cannot %1 file \"%2\". %3").arg(what, path, why));
@@ -25,8 +46,8 @@ TDownloadTarget::TDownloadTarget(const QString& path, TMode mode)
         OpenDirect(QIODevice::ReadWrite | QIODevice::Append);
         return;
     }
-    if (info.exists() && !info.isFile()) {
-        OpenDirect(QIODevice::WriteOnly); // a device or pipe: never renamed over
+    if (IsDeviceOrPipe(info)) {
+        OpenDirect(QIODevice::WriteOnly); // never renamed over
         return;
     }
     OpenTemporary();

@@ -26,7 +26,11 @@ QString SocketErrorText(int wsaCode) {
         return SocketErrorDesc(wsaCode) + QLatin1Char('.');
         // A native error without a Windows Sockets number is still worth its system text.
 #ifdef _WIN32
-    return QStringLiteral("Unknown socket error.");
+    // Windows' own messages already end in a full stop.
+    QString text = qt_error_string(wsaCode);
+    while (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text + QLatin1Char('.');
 #else
     return QString::fromLocal8Bit(std::strerror(wsaCode)) + QLatin1Char('.');
 #endif

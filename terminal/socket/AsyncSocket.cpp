@@ -159,6 +159,7 @@ void TAsyncSocket::StartConnect() {
     const int result = socketapi::StartConnect(m_handle, m_sinAddr, m_sinPort);
     if (result == 0 || result == wsa::WouldBlock) {
         ChangeState(wsConnecting);
+        WatchConnect();
     } else if (IsConnectOutcome(result)) {
         EnableWriteNotifier(false);
         ChangeState(wsConnecting);

@@ -107,12 +107,15 @@ private:
     template <typename Handler> void Dispatch(Handler&& handler);
     void HandleReadable();
     void HandleWritable();
+    void ConnectOutcome(int error);
     void ConnectReady(int errCode);
     void ReceiveLoop(int errCode);
     void WriteReady(int errCode);
     void CloseReady(int errCode);
     void PostWriteReady();
     void PostConnectReady(int errCode);
+    void WatchConnect();
+    static constexpr int kConnectWatchMs = 50;
     void DiscardSome();
 
     enum class SendOutcome { Done, WouldBlock, ConnectionLost, Failed };

@@ -1,11 +1,12 @@
 // The readiness side of TAsyncSocket: QSocketNotifier activations and posted notifications
 // turned into the socket's events, and the send queue written out as the network accepts it.
 
-#include "terminal/socket/AsyncSocket.h"
 #include "net/SocketErrors.h"
+#include "terminal/socket/AsyncSocket.h"
 
 #include <QMetaObject>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <array>
 
 // Runs one notification handler. An exception escaping an event handler must never reach the
@@ -63,6 +64,21 @@ void TAsyncSocket::PostWriteReady() {
         Qt::QueuedConnection);
 }
 
+// Looks now and then whether the connect has ended, besides the write notifier: Wine posts no
+// notification for a connect that failed before the notifier was registered with the system
+// (which Qt does only once the event loop runs), so a refused connect would never end.
+void TAsyncSocket::WatchConnect() {
+    const quint64 generation = m_generation;
+    QTimer::singleShot(kConnectWatchMs, this, [this, generation] {
+        if (IsStale(generation) || m_state != wsConnecting || m_handle == kNoSocket)
+            return;
+        if (socketapi::ConnectEnded(m_handle))
+            Dispatch([this] { HandleWritable(); });
+        else
+            WatchConnect();
+    });
+}
+
 void TAsyncSocket::PostConnectReady(int errCode) {
     const quint64 generation = m_generation;
     QMetaObject::invokeMethod(
@@ -77,14 +93,17 @@ void TAsyncSocket::PostConnectReady(int errCode) {
 void TAsyncSocket::HandleWritable() {
     if (m_handle == kNoSocket)
         return;
-    if (m_state == wsConnecting) {
-        const int error = socketapi::PendingError(m_handle);
-        if (error != 0)
-            EnableWriteNotifier(false);
-        ConnectReady(error);
-        return;
-    }
+    if (m_state == wsConnecting)
+        return ConnectOutcome(socketapi::PendingError(m_handle));
     WriteReady(0);
+}
+
+// The connect has ended, one way or the other: its outcome is the error it left on the socket
+// (read once: reading it clears it).
+void TAsyncSocket::ConnectOutcome(int error) {
+    if (error != 0)
+        EnableWriteNotifier(false);
+    ConnectReady(error);
 }
 
 void TAsyncSocket::HandleReadable() {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -89,6 +90,13 @@ int PendingError(TSocketHandle handle) {
     if (const int rc = GetIntOption(handle, SO_ERROR, &error); rc != 0)
         return rc;
     return WinsockErrorFromErrno(error);
+}
+
+bool ConnectEnded(TSocketHandle handle) {
+    pollfd entry{};
+    entry.fd = static_cast<int>(handle);
+    entry.events = POLLOUT;
+    return ::poll(&entry, 1, 0) > 0;
 }
 
 qint64 Receive(TSocketHandle handle, char* buffer, qint64 size, int* error) {

@@ -25,6 +25,8 @@ int SetAbortiveClose(TSocketHandle handle);
 int StartConnect(TSocketHandle handle, std::uint32_t addressNetOrder, std::uint16_t port);
 // The error a finished non-blocking connect left on the socket (0 = connected).
 int PendingError(TSocketHandle handle);
+// Whether a non-blocking connect has ended (connected or failed), without waiting.
+bool ConnectEnded(TSocketHandle handle);
 
 // Returns the bytes read (0 = the peer has closed) or -1 with *error set.
 qint64 Receive(TSocketHandle handle, char* buffer, qint64 size, int* error);

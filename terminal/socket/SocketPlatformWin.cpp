@@ -80,6 +80,13 @@ int PendingError(TSocketHandle handle) {
     return error;
 }
 
+bool ConnectEnded(TSocketHandle handle) {
+    WSAPOLLFD entry{};
+    entry.fd = Sock(handle);
+    entry.events = POLLOUT;
+    return ::WSAPoll(&entry, 1, 0) > 0;
+}
+
 qint64 Receive(TSocketHandle handle, char* buffer, qint64 size, int* error) {
     const int n = ::recv(Sock(handle), buffer, static_cast<int>(size), 0);
     if (n == SOCKET_ERROR)

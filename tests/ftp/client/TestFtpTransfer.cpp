@@ -7,10 +7,13 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -248,8 +251,10 @@ void TestFtpTransfer::downloadToSpecialFile() {
     TFtpClient client;
     PointAt(client, server);
     client.OpenSession();
-    client.DownloadFile("/tmp/x", "/dev/null"); // written straight through, never renamed over
-    QVERIFY(QFileInfo("/dev/null").exists() && !QFileInfo("/dev/null").isFile());
+    // Written straight through, never renamed over ("/dev/null", or "\\.\NUL" on Windows).
+    const QString nullDevice = QProcess::nullDevice();
+    client.DownloadFile("/tmp/x", nullDevice);
+    QVERIFY(!QFileInfo(nullDevice).isFile());
     client.CloseSession();
     QVERIFY(server.Finish());
 }
@@ -260,7 +265,12 @@ void TestFtpTransfer::downloadThroughSymbolicLink() {
     const QString real = dir.filePath("real.cfg");
     const QString link = dir.filePath("link.cfg");
     WriteFile(real, "old");
-    QVERIFY(QFile::link(real, link));
+    // A link of the file system (QFile::link makes a shell shortcut on Windows), which Windows
+    // lets make only with a privilege.
+    std::error_code linkError;
+    std::filesystem::create_symlink(real.toStdU16String(), link.toStdU16String(), linkError);
+    if (linkError)
+        QSKIP(qPrintable("no symbolic link: " + QString::fromLocal8Bit(linkError.message())));
     TFtpScript script;
     PassiveRetr(PlainOpen(script), "new contents");
     TScriptedFtpServer server(script);

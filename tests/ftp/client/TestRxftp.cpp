@@ -26,9 +26,12 @@ TRun Rxftp(const TPeerServer& server, const QStringList& args, const QString& pa
                        QStringLiteral("%1:%2").arg(server.Host()).arg(server.Port())};
     process.start(QStringLiteral(VEXO_RXFTP_PATH), all + args);
     process.waitForFinished(60000);
+    // A console program's lines end in CR LF on Windows.
+    const auto text = [](const QByteArray& bytes) {
+        return QString::fromUtf8(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    };
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+            text(process.readAllStandardOutput()), text(process.readAllStandardError())};
 }
 
 } // namespace
