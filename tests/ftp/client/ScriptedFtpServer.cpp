@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
-#include <QRegularExpression>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -212,21 +211,18 @@ bool TScriptedFtpServer::TSession::ReadPiece(int piece, int pauseMs) {
 }
 
 bool TScriptedFtpServer::TSession::ConnectActive() {
-    // "PORT 127,0,0,1,p1,p2" or "EPRT |1|127.0.0.1|port|"
-    static const QRegularExpression port(
-        QStringLiteral("(\\d+),(\\d+),(\\d+),(\\d+),(\\d+),(\\d+)"));
-    static const QRegularExpression eprt(QStringLiteral("\\|1\\|([0-9.]+)\\|(\\d+)\\|"));
-    const QString command = QString::fromLatin1(m_portCommand);
+    // "PORT 127,0,0,1,p1,p2" or "EPRT |1|127.0.0.1|port|". Parsed by hand: a regular
+    // expression matched on this thread leaves a thread-local JIT stack behind, whose clean-up
+    // at the thread's end makes a mingw-w64 program hang at exit.
+    const QByteArray argument = m_portCommand.mid(m_portCommand.indexOf(' ') + 1).trimmed();
     QString host;
     int number = 0;
-    if (const auto match = port.match(command); match.hasMatch()) {
-        host =
-            QStringList{match.captured(1), match.captured(2), match.captured(3), match.captured(4)}
-                .join(QLatin1Char('.'));
-        number = match.captured(5).toInt() * 256 + match.captured(6).toInt();
-    } else if (const auto extended = eprt.match(command); extended.hasMatch()) {
-        host = extended.captured(1);
-        number = extended.captured(2).toInt();
+    if (const QList<QByteArray> fields = argument.split('|'); fields.size() == 5) {
+        host = QString::fromLatin1(fields[2]);
+        number = fields[3].toInt();
+    } else if (const QList<QByteArray> numbers = argument.split(','); numbers.size() == 6) {
+        host = QString::fromLatin1(numbers.mid(0, 4).join('.'));
+        number = numbers[4].toInt() * 256 + numbers[5].toInt();
     }
     m_data = std::make_unique<QTcpSocket>();
     m_data->connectToHost(host, static_cast<quint16>(number));
