@@ -4,6 +4,7 @@
 #include "WidgetProbes.h"
 #include "app/platform/PeriodicTimer.h"
 #include "ftp/client/FtpClient.h"
+#include "support/FtpServerRows.h"
 #include "support/PeerServer.h"
 
 #include <QDir>
@@ -15,18 +16,7 @@
 
 using TKind = TScriptedDialogs::TKind;
 
-Q_DECLARE_METATYPE(TPeerKind)
 Q_DECLARE_METATYPE(TKeepAliveMode)
-
-namespace {
-
-void AddServers() {
-    QTest::addColumn<TPeerKind>("kind");
-    QTest::newRow("pyftpdlib") << pkPyftpdlib;
-    QTest::newRow("vsftpd") << pkVsftpd;
-}
-
-} // namespace
 
 class TestConnect : public QObject {
     Q_OBJECT
@@ -36,7 +26,7 @@ private slots:
         m_peer.reset();
     }
 
-    void connects_data() { AddServers(); }
+    void connects_data() { AddFtpServerRows(); }
     void connects() {
         QFETCH(TPeerKind, kind);
         StartPeer(kind);

@@ -7,6 +7,7 @@
 #include "FeatureRig.h"
 #include "features/ChannelPanel.h"
 #include "features/LocalBrowser.h"
+#include "support/FtpServerRows.h"
 
 #include <QDir>
 #include <QLabel>
@@ -15,8 +16,6 @@
 #include <QtTest>
 
 using TKind = TScriptedDialogs::TKind;
-
-Q_DECLARE_METATYPE(TPeerKind)
 
 namespace {
 
@@ -78,11 +77,7 @@ private slots:
 
     // Four files to /etc/enigma2/ in list order, whether selected or not, then the satellites
     // to /etc/tuxbox/: five lines in the uploaded-files list, the last the tuxbox one.
-    void uploadsTheChannelSet_data() {
-        QTest::addColumn<TPeerKind>("kind");
-        QTest::newRow("pyftpdlib") << pkPyftpdlib;
-        QTest::newRow("vsftpd") << pkVsftpd;
-    }
+    void uploadsTheChannelSet_data() { AddFtpServerRows(); }
     void uploadsTheChannelSet() {
         QFETCH(TPeerKind, kind);
         TPeerServer web(pkWeb);

@@ -8,23 +8,16 @@
 #include "features/LocalBrowser.h"
 #include "features/MediaPanel.h"
 #include "features/RecordingTitle.h"
+#include "support/FtpServerRows.h"
 
 #include <QDir>
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(TPeerKind)
-
 namespace {
 
 const QString kMovie = QStringLiteral("/media/hdd/movie");
-
-void AddServers() {
-    QTest::addColumn<TPeerKind>("kind");
-    QTest::newRow("pyftpdlib") << pkPyftpdlib;
-    QTest::newRow("vsftpd") << pkVsftpd;
-}
 
 // A test under Wine cannot make a symbolic link on the Linux side, where the peer serves its
 // files (QFile::link makes a Windows shortcut, a plain file to the server).
@@ -48,7 +41,7 @@ class TestMediaColumns : public QObject {
 private slots:
     void cleanup() { m_rig.reset(); }
 
-    void titlesSizesDates_data() { AddServers(); }
+    void titlesSizesDates_data() { AddFtpServerRows(); }
     void titlesSizesDates() {
         Start();
         const QString movie = m_rig->RemoteFile(kMovie) + "/";

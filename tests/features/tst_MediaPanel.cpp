@@ -8,6 +8,7 @@
 #include "features/LocalBrowser.h"
 #include "features/MediaPanel.h"
 #include "ftp/client/FtpClient.h"
+#include "support/FtpServerRows.h"
 
 #include <QDir>
 #include <QLabel>
@@ -17,8 +18,6 @@
 #include <QtTest>
 
 using TKind = TScriptedDialogs::TKind;
-
-Q_DECLARE_METATYPE(TPeerKind)
 
 namespace {
 
@@ -36,12 +35,6 @@ QStringList SetMembers(const QString& recording) {
     return {base + ".eit", recording + ".ap", recording + ".meta", recording};
 }
 
-void AddServers() {
-    QTest::addColumn<TPeerKind>("kind");
-    QTest::newRow("pyftpdlib") << pkPyftpdlib;
-    QTest::newRow("vsftpd") << pkVsftpd;
-}
-
 QStringList Sorted(QStringList names) {
     names.sort();
     return names;
@@ -54,7 +47,7 @@ class TestMediaPanel : public QObject {
 private slots:
     void cleanup() { m_rig.reset(); }
 
-    void deviceChoiceListsTheRecordings_data() { AddServers(); }
+    void deviceChoiceListsTheRecordings_data() { AddFtpServerRows(); }
     void deviceChoiceListsTheRecordings() {
         Start();
         m_rig->ChooseDevice(1);
@@ -88,7 +81,7 @@ private slots:
 
     // A device whose folder is missing gets it made; the device is entered at the next
     // choice. The USB stick is the third item.
-    void deviceChoiceMakesAMissingFolder_data() { AddServers(); }
+    void deviceChoiceMakesAMissingFolder_data() { AddFtpServerRows(); }
     void deviceChoiceMakesAMissingFolder() {
         Start();
         QCOMPARE(m_rig->Control<QComboBox>("ComboBox1")->itemText(2), QString("USB Stick"));
@@ -145,7 +138,7 @@ private slots:
 
     // Two selected files come down byte-exact in the list's order; an existing local copy is
     // replaced; the bar is back at 0 and the text keeps 100 %.
-    void downloadTwoFilesInListOrder_data() { AddServers(); }
+    void downloadTwoFilesInListOrder_data() { AddFtpServerRows(); }
     void downloadTwoFilesInListOrder() {
         Start();
         m_rig->ChooseDevice(1);
@@ -190,7 +183,7 @@ private slots:
 
     // Two selected local files go up byte-exact in list order, each followed by a fresh
     // remote list that shows it.
-    void uploadTwoFilesInListOrder_data() { AddServers(); }
+    void uploadTwoFilesInListOrder_data() { AddFtpServerRows(); }
     void uploadTwoFilesInListOrder() {
         Start();
         const QString maerchen = QString::fromUtf8("Ö3 Märchen.ts");
@@ -226,7 +219,7 @@ private slots:
         ExpectIdleAndUnlocked();
     }
 
-    void deleteRemoteFiles_data() { AddServers(); }
+    void deleteRemoteFiles_data() { AddFtpServerRows(); }
     void deleteRemoteFiles() {
         Start();
         m_rig->ChooseDevice(1);
@@ -330,7 +323,7 @@ private slots:
 
     // A download that fails keeps the local copy it would have replaced and leaves no
     // temporary file; the error is shown and the panel is usable again.
-    void failedDownloadKeepsTheLocalCopy_data() { AddServers(); }
+    void failedDownloadKeepsTheLocalCopy_data() { AddFtpServerRows(); }
     void failedDownloadKeepsTheLocalCopy() {
         Start();
         m_rig->ChooseDevice(1);

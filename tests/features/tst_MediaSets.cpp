@@ -7,6 +7,7 @@
 #include "features/LocalBrowser.h"
 #include "features/MediaPanel.h"
 #include "ftp/client/FtpClient.h"
+#include "support/FtpServerRows.h"
 
 #include <QDir>
 #include <QLabel>
@@ -15,7 +16,6 @@
 
 using TKind = TScriptedDialogs::TKind;
 
-Q_DECLARE_METATYPE(TPeerKind)
 Q_DECLARE_METATYPE(TEachAnswer)
 
 namespace {
@@ -23,12 +23,6 @@ namespace {
 const QString kMovie = QStringLiteral("/media/hdd/movie");
 const QString kBoerse = QString::fromUtf8("Börse vor acht.ts");
 constexpr qint64 kFirstPiece = 32 * 1024;
-
-void AddServers() {
-    QTest::addColumn<TPeerKind>("kind");
-    QTest::newRow("pyftpdlib") << pkPyftpdlib;
-    QTest::newRow("vsftpd") << pkVsftpd;
-}
 
 // Bytes that differ from one offset to the next, so a part in the wrong place shows.
 QByteArray Pattern(qsizetype size) {
@@ -52,7 +46,7 @@ private slots:
 
     // Download, delete on the receiver, upload: the set comes back byte-exact, one row on each
     // side, the recording written last.
-    void recordingSetRoundTrip_data() { AddServers(); }
+    void recordingSetRoundTrip_data() { AddFtpServerRows(); }
     void recordingSetRoundTrip() {
         Start();
         m_rig->ChooseDevice(1);
@@ -85,7 +79,7 @@ private slots:
     // Cancel ends the download: no file under the final name, the bytes that came are kept as
     // "NAME.part"; the session goes on, and the next download continues from the part (REST)
     // after asking, byte-exact.
-    void cancelledDownloadContinues_data() { AddServers(); }
+    void cancelledDownloadContinues_data() { AddFtpServerRows(); }
     void cancelledDownloadContinues() {
         Start();
         const QByteArray payload = Pattern(24 << 20);
@@ -124,7 +118,7 @@ private slots:
 
     // Cancel ends the upload; the part on the receiver stays, as both servers can continue it,
     // and the next upload appends the rest (APPE) after asking.
-    void cancelledUploadContinues_data() { AddServers(); }
+    void cancelledUploadContinues_data() { AddFtpServerRows(); }
     void cancelledUploadContinues() {
         Start();
         const QByteArray payload = Pattern(24 << 20);

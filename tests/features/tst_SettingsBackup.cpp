@@ -5,6 +5,7 @@
 
 #include "SettingsFixture.h"
 #include "ftp/client/FtpClient.h"
+#include "support/FtpServerRows.h"
 
 #include <QDir>
 #include <QLabel>
@@ -14,8 +15,6 @@
 #include <QtTest>
 
 using TKind = TScriptedDialogs::TKind;
-
-Q_DECLARE_METATYPE(TPeerKind)
 
 namespace {
 
@@ -37,12 +36,6 @@ const QStringList kCfgRemote{"/etc/CCcam.cfg",
                              "/etc/tuxbox/config/oscam.server",
                              "/etc/tuxbox/config/oscam.user"};
 
-void AddServers() {
-    QTest::addColumn<TPeerKind>("kind");
-    QTest::newRow("vsftpd") << pkVsftpd;
-    QTest::newRow("pyftpdlib") << pkPyftpdlib;
-}
-
 // What an ASCII download gives: vsftpd sends the bytes as they are, pyftpdlib turns each line
 // end into CR LF.
 QByteArray AsciiDownload(TPeerKind kind, QByteArray bytes) {
@@ -61,7 +54,7 @@ class TestSettingsBackup : public QObject {
 private slots:
     void cleanup() { m_fixture.reset(); }
 
-    void backupCopiesTheReceiver_data() { AddServers(); }
+    void backupCopiesTheReceiver_data() { AddFtpServerRows(); }
     void backupCopiesTheReceiver() {
         QFETCH(TPeerKind, kind);
         Start(kind);
@@ -174,7 +167,7 @@ private slots:
 
     // After the receiver's files were changed and deleted, the restore puts the backed-up
     // bytes back: on pyftpdlib the CR LF of the ASCII download turn back into LF on upload.
-    void restorePutsTheBackupBack_data() { AddServers(); }
+    void restorePutsTheBackupBack_data() { AddFtpServerRows(); }
     void restorePutsTheBackupBack() {
         QFETCH(TPeerKind, kind);
         Start(kind);
@@ -267,7 +260,7 @@ private slots:
     // Two backups (within one second, so the second is named with " (2)"), the receiver's
     // lamedb changed before each; the restore of the older one gives the receiver the
     // lamedb of the first backup, on both servers.
-    void restoreAnOlderBackup_data() { AddServers(); }
+    void restoreAnOlderBackup_data() { AddFtpServerRows(); }
     void restoreAnOlderBackup() {
         QFETCH(TPeerKind, kind);
         Start(kind);
@@ -296,7 +289,7 @@ private slots:
 
     // Restoring what the receiver already holds: nothing differs (line ends widened by the
     // server or not), the user is told so, and nothing is written.
-    void nothingDiffersWritesNothing_data() { AddServers(); }
+    void nothingDiffersWritesNothing_data() { AddFtpServerRows(); }
     void nothingDiffersWritesNothing() {
         QFETCH(TPeerKind, kind);
         Start(kind);
