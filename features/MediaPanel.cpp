@@ -227,7 +227,9 @@ void TMediaPanel::RefreshRemoteList(std::optional<TKeepAliveMode> modeAfterEachE
 
 // The media transfer session's progress: the share of the file about to move, as a bar and a
 // percentage text, and the speed and time left beside them. The events processed here are
-// what lets "Cancel" be clicked while the data move.
+// what lets "Cancel" be clicked while the data move. This runs at every write of a transfer:
+// beyond the percentage, which changes a hundred times in all, it only reads the clock once,
+// and the rest waits for the message pace.
 void TMediaPanel::OnTransferProgress(TFtpClient*, TWorkMode, qint64 workCount) {
     const qint64 done = m_transferOffset + workCount;
     const int percentage = TransferPercentage(done, m_transferTotal, m_progress->maximum());
@@ -237,12 +239,13 @@ void TMediaPanel::OnTransferProgress(TFtpClient*, TWorkMode, qint64 workCount) {
         m_shownPercentage = percentage;
     }
     m_lastPercentage = percentage;
+    if (!m_messagePace.Due())
+        return;
     if (m_rate.Due()) {
         const qint64 left = m_transferTotal >= 0 ? std::max<qint64>(m_transferTotal - done, 0) : -1;
         m_rateText->setText(TransferRateText(workCount, m_rate.ElapsedMs(), left));
     }
-    if (m_messagePace.Due())
-        TMainWindow::ProcessMessages();
+    TMainWindow::ProcessMessages();
 }
 
 void TMediaPanel::BeginTransfer(qint64 offset, qint64 total) {

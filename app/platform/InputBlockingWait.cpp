@@ -1,5 +1,6 @@
 #include "app/platform/InputBlockingWait.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QTimer>
 #include <atomic>
@@ -47,11 +48,17 @@ bool WaitBlockingInputUntil(int limitMilliseconds, const std::function<bool()>& 
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    const auto ask = [&] {
         if (done())
             loop.quit();
-    });
+    };
+    // Asked again each time the loop has handled what arrived and is about to sleep, so the
+    // wait ends with the event that satisfied it rather than at the next poll; the poll stays
+    // for conditions no event announces.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &loop, ask);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, ask);
     limit.start(Scaled(limitMilliseconds));
     poll.start(kPollMilliseconds);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
