@@ -2,60 +2,65 @@
 
 #include <QHash>
 #include <QSet>
-#include <algorithm>
 
 namespace {
 
 const QString kRecordingSuffix = QStringLiteral(".ts");
 const QString kGuideSuffix = QStringLiteral(".eit");
 
-bool IsSideFileOf(const QString& candidate, const QString& recording) {
-    if (candidate == recording || candidate.endsWith(kPartialSuffix))
-        return false;
-    const QString base = recording.chopped(kRecordingSuffix.size());
-    return candidate.startsWith(recording + QLatin1Char('.')) || candidate == base + kGuideSuffix;
+bool IsRecordingName(const QString& name) {
+    return name.endsWith(kRecordingSuffix) && name.size() > kRecordingSuffix.size();
 }
 
-// The recordings among the names, shortest first: "a.ts.ts" is a side file of "a.ts", not a
-// recording of its own.
-QStringList RecordingNames(const QStringList& names) {
-    QStringList recordings;
-    for (const QString& name : names) {
-        if (name.endsWith(kRecordingSuffix) && name.size() > kRecordingSuffix.size())
-            recordings << name;
+// The recording a file belongs to, empty for none: the shortest recording among `recordings`
+// whose name and a dot begin the file's name ("a.ts.ts" is a side file of "a.ts", and so is
+// everything of its own), else the recording of a guide entry "NAME.eit". Each file costs a
+// few lookups, so a folder of thousands of recordings groups in linear time.
+QString OwnerOf(const QString& name, const QSet<QString>& recordings) {
+    if (name.endsWith(kPartialSuffix))
+        return {};
+    const QLatin1String sideMark(".ts.");
+    for (qsizetype at = name.indexOf(sideMark); at >= 0; at = name.indexOf(sideMark, at + 1)) {
+        const QString recording = name.left(at + kRecordingSuffix.size());
+        if (recordings.contains(recording))
+            return recording;
     }
-    std::stable_sort(recordings.begin(), recordings.end(),
-                     [](const QString& a, const QString& b) { return a.size() < b.size(); });
-    return recordings;
+    if (name.endsWith(kGuideSuffix)) {
+        const QString recording = name.chopped(kGuideSuffix.size()) + kRecordingSuffix;
+        if (recordings.contains(recording))
+            return recording;
+    }
+    return {};
 }
 
 } // namespace
 
 QList<TRecordingSet> GroupRecordings(const QStringList& names) {
+    QSet<QString> recordings;
+    for (const QString& name : names) {
+        if (IsRecordingName(name))
+            recordings.insert(name);
+    }
     QHash<QString, QStringList> sideFiles; // recording -> its side files
-    QSet<QString> claimed;
-    for (const QString& recording : RecordingNames(names)) {
-        if (claimed.contains(recording))
-            continue;
-        QStringList sides;
-        for (const QString& name : names) {
-            if (!claimed.contains(name) && IsSideFileOf(name, recording))
-                sides << name;
+    QSet<QString> placed;                  // a name listed twice is one row or one member
+    for (const QString& name : names) {
+        const QString owner = OwnerOf(name, recordings);
+        if (!owner.isEmpty() && !placed.contains(name)) {
+            sideFiles[owner] << name;
+            placed.insert(name);
         }
-        sides.sort();
-        claimed.unite(QSet<QString>(sides.begin(), sides.end()));
-        sideFiles.insert(recording, sides);
     }
     QList<TRecordingSet> sets;
     for (const QString& name : names) {
-        if (claimed.contains(name))
+        if (placed.contains(name))
             continue;
-        claimed.insert(name); // a name listed twice is one row
-        sets.append({name, QStringList{name} + sideFiles.value(name)});
+        placed.insert(name);
+        QStringList sides = sideFiles.value(name);
+        sides.sort();
+        sets.append({name, QStringList{name} + sides});
     }
     return sets;
 }
-
 QStringList IncomingOrder(const TRecordingSet& set) {
     if (set.members.size() < 2)
         return set.members;

@@ -88,6 +88,13 @@ private slots:
                            "a.eit2: a.eit2"};
         QTest::newRow("a recording of a recording's name is its side file")
             << QStringList{"a.ts.ts", "a.ts"} << QStringList{"a.ts: a.ts, a.ts.ts"};
+        QTest::newRow("the shortest recording takes the files of the longer one")
+            << QStringList{"a.ts.x.ts", "a.ts.x.eit", "a.ts", "a.ts.x.ts.meta", "b.ts.eit"}
+            << QStringList{"a.ts: a.ts, a.ts.x.eit, a.ts.x.ts, a.ts.x.ts.meta",
+                           "b.ts.eit: b.ts.eit"};
+        QTest::newRow("a name listed twice is one row or one member")
+            << QStringList{"a.ts", "a.ts.ap", "z.txt", "a.ts.ap", "a.ts", "z.txt"}
+            << QStringList{"a.ts: a.ts, a.ts.ap", "z.txt: z.txt"};
         QTest::newRow("rows keep the listing's order; names in any language")
             << QStringList{"zz.txt", "Börse.ts", "Börse.eit", "aa.ts"}
             << QStringList{"zz.txt: zz.txt", "Börse.ts: Börse.ts, Börse.eit", "aa.ts: aa.ts"};
