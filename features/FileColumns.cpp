@@ -34,6 +34,16 @@ public:
     }
 };
 
+// While a list fills, the window processes its events between the rows; a column sized to its
+// contents would measure every row so far at each of those turns, which grows with the square
+// of the rows (a folder of 1000 recordings took seconds). The columns keep their width while
+// the rows come and are measured once at the end.
+void SetMeasuredColumns(QTreeWidget* list, QHeaderView::ResizeMode mode) {
+    QHeaderView* header = list->header();
+    header->setSectionResizeMode(kSize, mode);
+    header->setSectionResizeMode(kDate, mode);
+}
+
 } // namespace
 
 void SetUp(QTreeWidget* list) {
@@ -51,14 +61,14 @@ void SetUp(QTreeWidget* list) {
     QHeaderView* header = list->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(kName, QHeaderView::Stretch);
-    header->setSectionResizeMode(kSize, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(kDate, QHeaderView::ResizeToContents);
+    SetMeasuredColumns(list, QHeaderView::ResizeToContents);
     list->sortByColumn(kName, Qt::AscendingOrder);
     list->setSortingEnabled(true);
 }
 
 void BeginFilling(QTreeWidget* list) {
     list->setSortingEnabled(false); // one sort at the end instead of one per row
+    SetMeasuredColumns(list, QHeaderView::Fixed);
     list->clear();
 }
 
@@ -82,6 +92,7 @@ void AddRow(QTreeWidget* list, const TRow& row) {
 
 void FinishFilling(QTreeWidget* list) {
     list->setSortingEnabled(true); // sorts by the header's column and order
+    SetMeasuredColumns(list, QHeaderView::ResizeToContents);
     list->update();
 }
 

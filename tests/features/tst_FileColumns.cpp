@@ -10,6 +10,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -30,6 +32,17 @@ QList<FileColumns::TRow> MixedRows() {
         {"e.txt", {"e.txt"}, {}, 5000000000, kMonday.addDays(1)},
     };
 }
+
+// Counts how often the list measures a cell.
+class TCountingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        ++measured;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable int measured = 0;
+};
 
 } // namespace
 
@@ -80,6 +93,36 @@ private slots:
             FileColumns::AddRow(&list, row);
         FileColumns::FinishFilling(&list);
         QCOMPARE(Lines(&list), (QStringList{"e.txt", "b.ts", "d.ts", "a.ts", "C.txt"}));
+    }
+
+    // A shown list fills with the window's events processed between the rows, as the panels
+    // fill it. The Size and Date columns are measured once the rows are in, not at every turn
+    // (which grew with the square of the rows), and then fit their widest text.
+    void columnsMeasuredOnceFilled() {
+        constexpr int kRows = 400;
+        QTreeWidget list;
+        FileColumns::SetUp(&list);
+        TCountingDelegate counter;
+        list.setItemDelegate(&counter);
+        list.resize(600, 300);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        FileColumns::BeginFilling(&list);
+        for (int row = 0; row < kRows; ++row) {
+            const qint64 bytes = row == kRows - 1 ? 5'000'000'000'000 : row;
+            FileColumns::AddRow(&list, {QString::number(row), {}, {}, bytes, kMonday});
+            QCoreApplication::processEvents();
+        }
+        FileColumns::FinishFilling(&list);
+        QCoreApplication::processEvents();
+        // Painting measures too, so the bound is a few dozen cells a row: linear, where the
+        // columns measured at every turn took hundreds of thousands.
+        QVERIFY2(counter.measured < 50 * kRows, qPrintable(QString::number(counter.measured)));
+        const QAbstractItemView& view = list;
+        for (const int column : {FileColumns::kSize, FileColumns::kDate}) {
+            QCOMPARE(list.header()->sectionResizeMode(column), QHeaderView::ResizeToContents);
+            QVERIFY(list.header()->sectionSize(column) >= view.sizeHintForColumn(column));
+        }
     }
 
     // The Name column shows the title; the row keeps the file name for transfers.
