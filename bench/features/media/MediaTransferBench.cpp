@@ -2,10 +2,12 @@
 // panel, Connect to the server, "USB HDD" chosen, the file selected, and the download or
 // upload handler run with its real progress handler. Prints the handler's wall-clock seconds.
 //
-//   bench_media_transfer get|put|resume HOST PORT USER PASSWORD NAME LOCAL_FOLDER
+//   bench_media_transfer get|put|resume|list HOST PORT USER PASSWORD NAME LOCAL_FOLDER
 // The remote file is /media/hdd/movie/NAME; the local one LOCAL_FOLDER/NAME. "resume" is a
 // download that continues from LOCAL_FOLDER/NAME.part (the question answered Yes) and prints
-// the bytes it moved after the seconds.
+// the bytes it moved after the seconds. "list" times the device choice instead (the listing
+// and the titles read from the .meta files), once on a fresh window and once more with the
+// titles known, and prints both times and the rows of the remote list (NAME is not used).
 
 #include "app/MainWindow.h"
 #include "app/MusicPlayer.h"
@@ -44,6 +46,15 @@ void Select(QTreeWidget* list, const QString& name) {
     }
 }
 
+// Seconds of one choice of "USB HDD", which lists the device's folder and titles its recordings.
+double ChooseDevice(QComboBox* devices) {
+    QElapsedTimer clock;
+    clock.start();
+    devices->setCurrentIndex(1);
+    emit devices->activated(1);
+    return clock.nsecsElapsed() / 1e9;
+}
+
 int Fail(const QString& text) {
     std::fprintf(stderr, "%s\n", qPrintable(text));
     return 1;
@@ -56,7 +67,8 @@ int main(int argc, char* argv[]) {
     const QStringList args = QApplication::arguments();
     if (args.size() != 8)
         return Fail(
-            "usage: bench_media_transfer get|put|resume HOST PORT USER PASSWORD NAME FOLDER");
+            "usage: bench_media_transfer get|put|resume|list HOST PORT USER PASSWORD NAME FOLDER");
+    const bool list = args[1] == "list";
     const bool resume = args[1] == "resume";
     const bool download = args[1] == "get" || resume;
     const QString name = args[6];
@@ -79,8 +91,14 @@ int main(int argc, char* argv[]) {
     form.Control<QPushButton>("Button4")->click();
     panel->LocalFiles().SetFolder(args[7]);
     auto* devices = form.Control<QComboBox>("ComboBox1");
-    devices->setCurrentIndex(1);
-    emit devices->activated(1);
+    if (list) {
+        const double first = ChooseDevice(devices);
+        const double again = ChooseDevice(devices);
+        std::printf("%.3f %.3f %d\n", first, again,
+                    form.Control<QTreeWidget>("ListBox5")->topLevelItemCount());
+        return dialogs.Records().empty() ? 0 : Fail(dialogs.Records().front().text);
+    }
+    ChooseDevice(devices);
     Select(form.Control<QTreeWidget>(download ? "ListBox5" : "FileListBox1"), name);
     if (resume)
         dialogs.QueueAnswer(true); // continue from the part
