@@ -157,7 +157,7 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << "";
         QTest::newRow("binary") << QByteArray("\x7f"
                                               "ELF\x02\x01\x01\0\0\0\nxx\n",
-                                              16)
+                                              14)
                                 << "";
         QTest::newRow("control characters") << QByteArray("ref\nti\x1btle\n") << "";
         QTest::newRow("a long title is cut") << (QByteArray("ref\n") + QByteArray(500, 'x') + "\n")

@@ -245,7 +245,7 @@ void TestRxftp::continueCarriesOn() {
     const TPeerServer& server = Peer();
     QByteArray payload(1000000, '\0');
     for (int i = 0; i < payload.size(); ++i)
-        payload[i] = char((i * 7919) >> 3);
+        payload[i] = char((qint64(i) * 7919) >> 3);
     const QString remoteFile = server.Root() + "/tmp/cont.ts";
     const QString local = m_local.filePath("cont.ts");
     const auto write = [](const QString& path, const QByteArray& bytes) {
