@@ -61,6 +61,7 @@ QList<TRecordingSet> GroupRecordings(const QStringList& names) {
     }
     return sets;
 }
+
 QStringList IncomingOrder(const TRecordingSet& set) {
     if (set.members.size() < 2)
         return set.members;
