@@ -2,7 +2,7 @@
 
 #include "app/Anchors.h"
 #include "app/Controls.h"
-#include "app/DataFolder.h"
+#include "receiver/DataFolder.h"
 #include "app/FieldCheck.h"
 #include "app/MainWindowGeometry.h"
 #include "app/platform/PeriodicTimer.h"

@@ -1,7 +1,7 @@
 // The main window's creation steps, run once when all its controls are in place.
 
 #include "app/Branding.h"
-#include "app/DataFolder.h"
+#include "receiver/DataFolder.h"
 #include "app/KeyFilter.h"
 #include "app/MainWindow.h"
 #include "app/platform/PeriodicTimer.h"

@@ -1,9 +1,9 @@
 // The six connection settings between runs: loaded into the Network panel's fields at start,
 // written back from them at shutdown. Lines after the sixth are kept as they were.
 
-#include "app/DataFolder.h"
+#include "receiver/DataFolder.h"
 #include "app/MainWindow.h"
-#include "app/SettingsFile.h"
+#include "receiver/SettingsFile.h"
 
 #include <QLineEdit>
 #include <stdexcept>

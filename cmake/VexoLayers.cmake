@@ -4,11 +4,12 @@
 # the main window); it, the tools, tests, benchmarks and fuzz targets sit on top and are not
 # listed.
 #
-#   program ─> features ─> app ─> platform, resources, music
-#                             ├─> telnet terminal ─> telnet ─> socket ─> net
-#                             │                  └─> view ─> screen
-#                             └─> ftp client ─> ftp listing ─> net
-#                                            └─> net
+#   program ─> features (one panel a folder) ─> app ─> platform, resources, music
+#                                                 ├─> telnet terminal ─> telnet, view
+#                                                 └─> receiver jobs ─> receiver
+#   cli ─> receiver jobs ─> receiver ─> ftp client ─> ftp listing ─> net
+#                                    └─> telnet ─> socket ─> net
+#   telnet terminal ─> telnet, view ─> screen
 #
 # Each row: "target|folder|libraries it may use directly".
 set(VEXO_LAYERS
@@ -22,9 +23,24 @@ set(VEXO_LAYERS
     "vexo_telnet_terminal|terminal/component|vexo_telnet vexo_terminal_view"
     "vexo_resources|resources|"
     "vexo_music|music|"
-    "vexo_platform|app/platform|"
-    "vexo_app|app|vexo_platform vexo_resources vexo_music vexo_ftp vexo_telnet_terminal"
-    "vexo_features|features|vexo_app")
+    "vexo_receiver|receiver|vexo_ftp vexo_telnet"
+    "vexo_receiver_jobs|receiver/jobs|vexo_receiver"
+    "vexo_platform|app/platform|vexo_receiver"
+    "vexo_app|app|vexo_platform vexo_resources vexo_music vexo_receiver vexo_telnet_terminal"
+    "vexo_panel_common|features/common|vexo_app vexo_receiver_jobs"
+    "vexo_panel_about|features/about|vexo_app"
+    "vexo_panel_launchers|features/launchers|vexo_app"
+    "vexo_panel_settings|features/settings|vexo_panel_common"
+    "vexo_panel_media|features/media|vexo_panel_common"
+    "vexo_panel_channels|features/channels|vexo_panel_common"
+    "vexo_panel_packages|features/packages|vexo_panel_common"
+    "vexo_panel_disk|features/disk|vexo_panel_common"
+    "vexo_panel_console|features/console|vexo_panel_common"
+    "vexo_features|features|vexo_panel_about vexo_panel_launchers vexo_panel_settings vexo_panel_media vexo_panel_channels vexo_panel_packages vexo_panel_disk vexo_panel_console")
+
+# The libraries that hold what VEXO does without a window: they may link Qt Core and Qt
+# Network, never Qt Gui or Qt Widgets, so a command line or a scheduled run needs no display.
+set(VEXO_GUILESS_LAYERS vexo_receiver vexo_receiver_jobs)
 
 # vexo_layer_row(<row> <target-var> <folder-var> <uses-var>)
 macro(vexo_layer_row row target_var folder_var uses_var)
@@ -87,11 +103,32 @@ function(vexo_check_layer_links)
             endif()
         endforeach()
     endforeach()
+    foreach(library IN LISTS VEXO_GUILESS_LAYERS)
+        vexo_check_guiless(${library} ${library})
+    endforeach()
     vexo_program_libraries(${PROJECT_SOURCE_DIR} libraries)
     foreach(library IN LISTS libraries)
         if(NOT library IN_LIST listed)
             message(FATAL_ERROR "Layering: the library ${library} has no row in "
                                 "cmake/VexoLayers.cmake; give it its folder and its place")
+        endif()
+    endforeach()
+endfunction()
+
+# vexo_check_guiless(<library> <target>): fails when the target, or anything it links, is Qt's
+# Gui or Widgets module.
+function(vexo_check_guiless library target)
+    if(NOT TARGET ${target})
+        return()
+    endif()
+    get_target_property(links ${target} LINK_LIBRARIES)
+    foreach(link IN LISTS links)
+        if(link MATCHES "^Qt6?::(Gui|Widgets|OpenGL)")
+            message(FATAL_ERROR "Layering: ${library} must run without a window, but links "
+                                "${link} (through ${target}); see cmake/VexoLayers.cmake")
+        endif()
+        if(link MATCHES "^vexo_")
+            vexo_check_guiless(${library} ${link})
         endif()
     endforeach()
 endfunction()

@@ -5,7 +5,7 @@
 #include "app/MusicPlayer.h"
 #include "app/platform/QtDialogs.h"
 #include "app/platform/ShellLauncher.h"
-#include "features/Features.h"
+#include "features/InstallFeatures.h"
 
 #include <QApplication>
 

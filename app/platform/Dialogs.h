@@ -4,6 +4,8 @@
 // the questions and read every text (ScriptedDialogs) while the program uses real Qt boxes
 // (QtDialogs).
 
+#include "receiver/EachAnswer.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,9 +27,6 @@ struct TChoiceOptions {
     int initial = 0;
     QString objectName;
 };
-
-// The answers of a question asked once for each of several files.
-enum class TEachAnswer { Yes, No, YesToAll, NoToAll };
 
 class TDialogs {
 public:

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "features/Features.h"
+#include "features/InstallFeatures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "WidgetProbes.h"
 
-#include "features/FileColumns.h"
+#include "features/common/FileColumns.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // from their queues, and the input-blocking wait keeps the event loop running.
 
 #include "app/platform/Guarded.h"
-#include "app/platform/InputBlockingWait.h"
+#include "receiver/InputBlockingWait.h"
 #include "app/platform/PeriodicTimer.h"
 #include "app/platform/QtDialogs.h"
 #include "app/platform/ScriptedDialogs.h"

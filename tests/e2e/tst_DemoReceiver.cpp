@@ -5,10 +5,10 @@
 
 #include "../app/AppFixture.h"
 #include "../app/WidgetProbes.h"
-#include "app/platform/InputBlockingWait.h"
-#include "features/ChannelPanel.h"
-#include "features/LocalBrowser.h"
-#include "features/MediaPanel.h"
+#include "receiver/InputBlockingWait.h"
+#include "features/channels/ChannelPanel.h"
+#include "features/common/LocalBrowser.h"
+#include "features/media/MediaPanel.h"
 #include "ftp/client/FtpClient.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // length of one test.
 
 #include "../app/AppFixture.h"
-#include "app/platform/InputBlockingWait.h"
+#include "receiver/InputBlockingWait.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "SettingsFixture.h"
 
-#include "features/BackupHistory.h"
+#include "receiver/jobs/BackupHistory.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 // nothing, and no web interface at all).
 
 #include "FeatureRig.h"
-#include "features/ChannelPanel.h"
-#include "features/LocalBrowser.h"
+#include "features/channels/ChannelPanel.h"
+#include "features/common/LocalBrowser.h"
 #include "support/FtpServerRows.h"
 
 #include <QDir>

@@ -3,10 +3,10 @@
 // from the files of a folder.
 
 #include "../app/WidgetProbes.h"
-#include "features/FileColumns.h"
-#include "features/LocalBrowser.h"
-#include "features/RecordingRows.h"
-#include "features/RecordingTitle.h"
+#include "features/common/FileColumns.h"
+#include "features/common/LocalBrowser.h"
+#include "features/common/RecordingRows.h"
+#include "receiver/jobs/RecordingTitle.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -3,7 +3,7 @@
 
 #include "PanelTestSupport.h"
 #include "app/Branding.h"
-#include "features/Launchers.h"
+#include "features/launchers/Launchers.h"
 #include "support/PeerServer.h"
 
 #include <QDir>

@@ -4,10 +4,10 @@
 // column's header; transfers still by file name.
 
 #include "FeatureRig.h"
-#include "features/FileColumns.h"
-#include "features/LocalBrowser.h"
-#include "features/MediaPanel.h"
-#include "features/RecordingTitle.h"
+#include "features/common/FileColumns.h"
+#include "features/common/LocalBrowser.h"
+#include "features/media/MediaPanel.h"
+#include "receiver/jobs/RecordingTitle.h"
 #include "support/FtpServerRows.h"
 
 #include <QDir>

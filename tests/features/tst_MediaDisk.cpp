@@ -5,8 +5,8 @@
 
 #include "FeatureRig.h"
 #include "PanelTestSupport.h"
-#include "features/LocalBrowser.h"
-#include "features/MediaPanel.h"
+#include "features/common/LocalBrowser.h"
+#include "features/media/MediaPanel.h"
 
 #include <QDir>
 #include <QLabel>

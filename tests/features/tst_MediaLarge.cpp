@@ -3,8 +3,8 @@
 // without wrapping, and the window keeps painting all through a 1 GiB download.
 
 #include "FeatureRig.h"
-#include "features/LocalBrowser.h"
-#include "features/MediaPanel.h"
+#include "features/common/LocalBrowser.h"
+#include "features/media/MediaPanel.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -4,9 +4,9 @@
 // missing-choice messages, and what a failed download leaves behind.
 
 #include "FeatureRig.h"
-#include "features/FileColumns.h"
-#include "features/LocalBrowser.h"
-#include "features/MediaPanel.h"
+#include "features/common/FileColumns.h"
+#include "features/common/LocalBrowser.h"
+#include "features/media/MediaPanel.h"
 #include "ftp/client/FtpClient.h"
 #include "support/FtpServerRows.h"
 

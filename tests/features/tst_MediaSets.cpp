@@ -4,8 +4,8 @@
 // before a local copy is replaced.
 
 #include "FeatureRig.h"
-#include "features/LocalBrowser.h"
-#include "features/MediaPanel.h"
+#include "features/common/LocalBrowser.h"
+#include "features/media/MediaPanel.h"
 #include "ftp/client/FtpClient.h"
 #include "support/FtpServerRows.h"
 

@@ -4,7 +4,7 @@
 
 #include "../app/AppFixture.h"
 #include "../app/WidgetProbes.h"
-#include "features/RedrawPacer.h"
+#include "features/common/RedrawPacer.h"
 #include "ftp/client/FtpClient.h"
 
 #include <QDir>

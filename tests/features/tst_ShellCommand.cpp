@@ -1,9 +1,9 @@
 // The pure pieces of the terminal panels and launchers: a file name made into one shell word,
 // the exit-status marker and its scanner, the outcome lines and the FTP client's address.
 
-#include "features/CommandOutcome.h"
-#include "features/Launchers.h"
-#include "features/ShellCommand.h"
+#include "features/common/CommandOutcome.h"
+#include "features/launchers/Launchers.h"
+#include "receiver/ShellCommand.h"
 
 #include <QtTest>
 

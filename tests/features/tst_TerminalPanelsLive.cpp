@@ -5,7 +5,7 @@
 // With VEXO_SHOTS_DIR set, each panel is saved there as a picture during its live session.
 
 #include "PanelTestSupport.h"
-#include "features/IpkPanel.h"
+#include "features/packages/IpkPanel.h"
 #include "support/PeerServer.h"
 
 #include <QClipboard>

@@ -13,9 +13,9 @@
 #include "app/MusicPlayer.h"
 #include "app/platform/ScriptedDialogs.h"
 #include "app/platform/ShellLauncher.h"
-#include "features/Features.h"
-#include "features/LocalBrowser.h"
-#include "features/MediaPanel.h"
+#include "features/InstallFeatures.h"
+#include "features/common/LocalBrowser.h"
+#include "features/media/MediaPanel.h"
 #include "ftp/client/FtpClient.h"
 
 #include <QApplication>

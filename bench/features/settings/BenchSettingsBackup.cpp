@@ -15,8 +15,8 @@
 #include "app/MusicPlayer.h"
 #include "app/platform/ScriptedDialogs.h"
 #include "app/platform/ShellLauncher.h"
-#include "features/BackupFolders.h"
-#include "features/Features.h"
+#include "receiver/jobs/BackupFolders.h"
+#include "features/InstallFeatures.h"
 #include "ftp/client/FtpClient.h"
 
 #include <QApplication>
