@@ -25,6 +25,7 @@ set(VEXO_LAYERS
     "vexo_music|music|"
     "vexo_receiver|receiver|vexo_ftp vexo_telnet"
     "vexo_receiver_jobs|receiver/jobs|vexo_receiver"
+    "vexo_cli|cli|vexo_receiver_jobs"
     "vexo_platform|app/platform|vexo_receiver"
     "vexo_app|app|vexo_platform vexo_resources vexo_music vexo_receiver vexo_telnet_terminal"
     "vexo_panel_common|features/common|vexo_app vexo_receiver_jobs"
@@ -40,7 +41,7 @@ set(VEXO_LAYERS
 
 # The libraries that hold what VEXO does without a window: they may link Qt Core and Qt
 # Network, never Qt Gui or Qt Widgets, so a command line or a scheduled run needs no display.
-set(VEXO_GUILESS_LAYERS vexo_receiver vexo_receiver_jobs)
+set(VEXO_GUILESS_LAYERS vexo_receiver vexo_receiver_jobs vexo_cli)
 
 # vexo_layer_row(<row> <target-var> <folder-var> <uses-var>)
 macro(vexo_layer_row row target_var folder_var uses_var)

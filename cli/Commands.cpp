@@ -1,0 +1,17 @@
+// The list of subcommands: a new one is a file of its own and a line here.
+
+#include "cli/Commands.h"
+
+#include "cli/Terminal.h"
+
+std::vector<std::unique_ptr<TCommand>> AllCommands() {
+    std::vector<std::unique_ptr<TCommand>> commands;
+    commands.push_back(MakeInfoCommand());
+    commands.push_back(MakeChannelsCommand());
+    return commands;
+}
+
+void Say(const TCommandContext& context, const QString& line) {
+    if (!context.quiet)
+        Terminal::Write(stdout, line + QLatin1Char('\n'));
+}

@@ -1,0 +1,107 @@
+#include "cli/CommonOptions.h"
+
+#include "cli/ExitStatus.h"
+#include "cli/Terminal.h"
+#include "receiver/DataFolder.h"
+#include "receiver/SettingsFile.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcessEnvironment>
+
+namespace CommonOptions {
+
+namespace {
+
+const char kPasswordVariable[] = "VEXO_PASSWORD";
+
+quint16 PortOption(const TValues& values, const QString& name, quint16 fallback) {
+    if (!values.IsSet(name))
+        return fallback;
+    bool ok = false;
+    const uint port = values.Value(name).toUInt(&ok);
+    if (!ok || port < 1 || port > 65535)
+        throw ECliFailure(esUsage, QStringLiteral("--%1 \"%2\" is not a port number (1 to 65535)")
+                                       .arg(name, values.Value(name)));
+    return quint16(port);
+}
+
+QString ChosenDataFolder() {
+    const QString folder =
+        DataFolder::Choose(QCoreApplication::applicationDirPath(), DataFolder::UserDataFolder());
+    return QDir(folder).absolutePath() + QDir::separator();
+}
+
+void ApplyOptions(const TValues& values, TReceiver& receiver) {
+    if (values.IsSet(QStringLiteral("host")))
+        receiver.address = values.Value(QStringLiteral("host")).trimmed();
+    if (values.IsSet(QStringLiteral("user")))
+        receiver.user = values.Value(QStringLiteral("user"));
+    receiver.ftpPort = PortOption(values, QStringLiteral("ftp-port"), receiver.ftpPort);
+    receiver.telnetPort = PortOption(values, QStringLiteral("telnet-port"), receiver.telnetPort);
+    receiver.webPort = PortOption(values, QStringLiteral("web-port"), receiver.webPort);
+}
+
+void ChoosePassword(TSetup& setup, bool canPrompt) {
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (environment.contains(QLatin1String(kPasswordVariable))) {
+        setup.receiver.password = environment.value(QLatin1String(kPasswordVariable));
+        setup.passwordSource = QLatin1String(kPasswordVariable);
+    } else if (!setup.receiver.password.isEmpty()) {
+        setup.passwordSource = QStringLiteral("the settings file");
+    } else if (canPrompt && Terminal::CanAsk()) {
+        Terminal::Write(stderr, QStringLiteral("Password for %1 on %2: ")
+                                    .arg(setup.receiver.user, setup.receiver.address));
+        setup.receiver.password = Terminal::ReadLine(false).value_or(QString());
+        setup.passwordSource = QStringLiteral("the prompt");
+    }
+}
+
+} // namespace
+
+void Add(QCommandLineParser& parser) {
+    parser.addOptions({
+        {QStringLiteral("host"), QStringLiteral("The receiver's IP address."),
+         QStringLiteral("address")},
+        {QStringLiteral("user"), QStringLiteral("The user name (FTP, telnet, web)."),
+         QStringLiteral("name")},
+        {QStringLiteral("ftp-port"), QStringLiteral("The FTP port."), QStringLiteral("port")},
+        {QStringLiteral("telnet-port"), QStringLiteral("The telnet port."), QStringLiteral("port")},
+        {QStringLiteral("web-port"), QStringLiteral("The WebControl (web interface) port."),
+         QStringLiteral("port")},
+        {QStringLiteral("quiet"), QStringLiteral("Print nothing but errors.")},
+        {QStringLiteral("yes"),
+         QStringLiteral("Answer Yes to every question (without it, a question that cannot be "
+                        "asked on a terminal is answered No).")},
+    });
+}
+
+TValues::TValues(const QCommandLineParser& beforeCommand, const QCommandLineParser& afterCommand)
+    : m_before(beforeCommand)
+    , m_after(afterCommand) {}
+
+bool TValues::IsSet(const QString& name) const {
+    return m_after.isSet(name) || m_before.isSet(name);
+}
+
+QString TValues::Value(const QString& name) const {
+    return m_after.isSet(name) ? m_after.value(name) : m_before.value(name);
+}
+
+TSetup Resolve(const TValues& values, bool canPrompt) {
+    TSetup setup;
+    setup.dataFolder = ChosenDataFolder();
+    setup.settingsPath = setup.dataFolder + QLatin1String(DataFolder::kSettingsFileName);
+    const std::optional<SettingsFile::TContents> contents = SettingsFile::Read(setup.settingsPath);
+    setup.receiver = ReceiverSettings::FromLines(contents ? contents->lines : QStringList());
+    ApplyOptions(values, setup.receiver);
+    if (setup.receiver.address.isEmpty())
+        throw ECliFailure(esUsage, QStringLiteral("no receiver address: give --host, or fill in "
+                                                  "the IP address in %1")
+                                       .arg(QDir::toNativeSeparators(setup.settingsPath)));
+    ChoosePassword(setup, canPrompt);
+    return setup;
+}
+
+} // namespace CommonOptions

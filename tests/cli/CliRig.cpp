@@ -1,0 +1,76 @@
+#include "CliRig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+// A run that never ends is a failure of its own; no test waits on time otherwise.
+constexpr int kRunLimitMs = 120000;
+
+QString BuiltProgram() {
+    QString name = qEnvironmentVariable("VEXO_BINARY_DIR") + QStringLiteral("/program/vexo-cli");
+#ifdef Q_OS_WIN
+    name += QStringLiteral(".exe");
+#endif
+    return name;
+}
+
+} // namespace
+
+TCliRig::TCliRig()
+    : m_environment(QProcessEnvironment::systemEnvironment()) {
+    m_environment.remove(QStringLiteral("VEXO_PASSWORD"));
+    m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
+    m_ready = m_dir.isValid() && m_home.isValid() && QFile::copy(BuiltProgram(), Program());
+    WriteSettings(QStringList{QString(), QStringLiteral("root"), QString(), QStringLiteral("21"),
+                              QStringLiteral("23"), QStringLiteral("80")});
+}
+
+void TCliRig::WriteSettings(const QStringList& lines) const {
+    WriteBytes(Folder() + QStringLiteral("VEXO.ini"), (lines.join("\r\n") + "\r\n").toUtf8());
+}
+
+void TCliRig::WriteSettings(quint16 ftpPort, quint16 telnetPort, quint16 webPort,
+                            const QString& password) const {
+    WriteSettings({QStringLiteral("127.0.0.1"), QStringLiteral("root"), password,
+                   QString::number(ftpPort), QString::number(telnetPort),
+                   QString::number(webPort)});
+}
+
+void TCliRig::RemoveSettings() const {
+    QFile::remove(Folder() + QStringLiteral("VEXO.ini"));
+}
+
+TCliResult TCliRig::Run(const QStringList& arguments) const {
+    QProcess process;
+    process.setProcessEnvironment(m_environment);
+    process.setWorkingDirectory(m_dir.path());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(Program(), arguments);
+    TCliResult result;
+    if (!process.waitForFinished(kRunLimitMs)) {
+        process.kill();
+        process.waitForFinished();
+        result.err = QStringLiteral("vexo-cli did not end: ") + process.errorString();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    result.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
