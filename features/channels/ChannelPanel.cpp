@@ -5,8 +5,10 @@
 #include "app/FeatureRun.h"
 #include "app/MainWindow.h"
 #include "features/common/LocalBrowser.h"
-#include "receiver/ServiceListReload.h"
-#include "ftp/client/FtpClient.h"
+#include "receiver/FtpFileAccess.h"
+#include "receiver/JobHost.h"
+#include "receiver/WebAccess.h"
+#include "receiver/jobs/ChannelUploadJob.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,14 +17,49 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <utility>
 
 namespace {
 
 using enum TKeepAliveMode;
 
-const QString kEnigma2 = QStringLiteral("/etc/enigma2/");
-const QString kTuxbox = QStringLiteral("/etc/tuxbox/");
-const QString kSatellites = QStringLiteral("satellites.xml");
+// The web interface at the address the window saved at Connect: the port as typed, so a port
+// that is no number is named in the closing box.
+class TPanelWebAccess : public TWebAccess {
+public:
+    explicit TPanelWebAccess(TWebInterfaceAddress address)
+        : m_address(std::move(address)) {}
+    TReloadResult ReloadChannelLists() override { return ReloadServiceLists(m_address); }
+
+private:
+    TWebInterfaceAddress m_address;
+};
+
+// What the upload tells the window: its steps in the status label, its lines in the
+// Information list. It asks nothing; the confirmation came before it started.
+class TPanelUploadHost : public TJobHost {
+public:
+    TPanelUploadHost(TMainWindow& window, QLabel* status)
+        : m_window(window)
+        , m_status(status) {}
+    void Log(const QString& line) override {
+        m_window.Log(line);
+        TMainWindow::ProcessMessages();
+    }
+    void Status(const QString& text) override {
+        m_status->setText(text);
+        m_status->repaint();
+    }
+    void Progress(const TJobProgress&) override {}
+    bool AskYesNo(const QString&, const QStringList&) override { return false; }
+    TEachAnswer AskEach(const QString&) override { return TEachAnswer::No; }
+    std::optional<int> Choose(const QString&, const QStringList&) override { return {}; }
+    bool Cancelled() override { return false; }
+
+private:
+    TMainWindow& m_window;
+    QLabel* m_status;
+};
 
 } // namespace
 
@@ -85,56 +122,24 @@ void TChannelPanel::Upload() {
     const TFeatureRun run(m_window, {{m_upload}, m_status});
     run.Run([&] {
         m_written->clear();
-        const QStringList channelSet = m_local->Names(); // selected or not
-        const QString localFolder = m_local->FolderPrefix();
-        TFtpClient& browsing = m_window.BrowsingSession();
-        browsing.ChangeDirectory(kEnigma2);
-        browsing.ListDirectory();
         run.Lock(kamBrowsingBusy);
-        for (const QString& name : channelSet)
-            UploadToEnigma2(localFolder, name);
-        if (channelSet.contains(kSatellites))
-            UploadSatellites(localFolder);
-        const QString closing = ReloadLists();
+        TFtpFileAccess files(m_window.BrowsingSession());
+        TPanelWebAccess web(WebInterface());
+        TPanelUploadHost host(m_window, m_status);
+        TChannelUploadJob job(files, web, host);
+        job.OnWritten = [this](const QString& remotePath) { m_written->addItem(remotePath); };
+        const TChannelUploadOutcome outcome = job.Run(m_local->FolderPrefix());
         m_status->clear();
-        m_window.Dialogs().ShowInformation(closing);
+        m_window.Dialogs().ShowInformation(ClosingText(outcome.reload));
         run.Release();
     });
 }
 
-void TChannelPanel::UploadToEnigma2(const QString& localFolder, const QString& name) {
-    m_written->addItem(kEnigma2 + name);
-    m_status->setText(QStringLiteral("Please Wait Uploading ") + name + QStringLiteral(" to ") +
-                      kEnigma2);
-    m_status->repaint();
-    m_window.BrowsingSession().UploadFile(localFolder + name, kEnigma2 + name, false);
-    m_window.Log(kEnigma2 + name + QStringLiteral(" upload complete"));
-    TMainWindow::ProcessMessages();
-}
-
-void TChannelPanel::UploadSatellites(const QString& localFolder) {
-    m_status->setText(QStringLiteral("Please Wait Uploading ") + kSatellites +
-                      QStringLiteral(" to ") + kTuxbox);
-    m_status->repaint();
-    TFtpClient& browsing = m_window.BrowsingSession();
-    browsing.ChangeDirectory(kTuxbox);
-    browsing.UploadFile(localFolder + kSatellites, kTuxbox + kSatellites, false);
-    m_written->addItem(kTuxbox + kSatellites);
-    m_window.Log(kTuxbox + kSatellites + QStringLiteral(" upload complete"));
-}
-
-// The receiver reads its lists only at start unless asked; its web interface can be asked.
-// Where that fails, the user hears why and gets the old advice.
-QString TChannelPanel::ReloadLists() {
-    m_status->setText(QStringLiteral("Asking the receiver to reload its channel lists"));
-    m_status->repaint();
-    const TReloadResult reload = ReloadServiceLists(WebInterface());
-    if (reload.outcome == TReloadOutcome::roReloaded) {
-        m_window.Log(QStringLiteral("Channel lists reloaded by the receiver"));
+// Where the reload failed, the user hears why and gets the old advice.
+QString TChannelPanel::ClosingText(const TReloadResult& reload) {
+    if (reload.outcome == TReloadOutcome::roReloaded)
         return QStringLiteral("Channel List Uploaded! The receiver has reloaded its channel "
                               "lists: the new list is live, no reboot needed");
-    }
-    m_window.Log(QStringLiteral("Channel lists not reloaded: ") + reload.reason);
     return QStringLiteral("Channel List Uploaded! The receiver did not reload it: ") +
            reload.reason + QStringLiteral(".\nNow reboot receiver by powering off and on");
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // The Upload Channel List panel: a channel list kept in a local folder sent to the receiver
-// on the browsing session. Every listed file goes to "/etc/enigma2/", "satellites.xml" also to
-// "/etc/tuxbox/"; the upload is offered only for a folder holding "lamedb". Afterwards the
-// receiver's web interface is asked to reload its lists, so no power cycle is needed.
+// on the browsing session by the channel upload job (receiver/jobs/ChannelUploadJob.h). Every
+// listed file goes to "/etc/enigma2/", "satellites.xml" also to "/etc/tuxbox/"; the upload is
+// offered only for a folder holding "lamedb". Afterwards the receiver's web interface is asked
+// to reload its lists, so no power cycle is needed.
 
 #include <QObject>
 
@@ -12,6 +13,7 @@ class QListWidget;
 class QPushButton;
 class TMainWindow;
 class TLocalBrowser;
+struct TReloadResult;
 struct TWebInterfaceAddress;
 
 class TChannelPanel : public QObject {
@@ -27,11 +29,10 @@ public:
 
 private:
     void Build();
+    // The upload job on the browsing session; the uploaded-files list fills as files arrive.
     void Upload();
-    void UploadToEnigma2(const QString& localFolder, const QString& name);
-    void UploadSatellites(const QString& localFolder);
-    // Asks for the reload; the closing box's text says how it went.
-    QString ReloadLists();
+    // The closing box's text: whether the new list is live.
+    static QString ClosingText(const TReloadResult& reload);
     TWebInterfaceAddress WebInterface() const;
 
     TMainWindow& m_window;
