@@ -104,7 +104,7 @@ int RunCommand(TCommand& command, const CommonOptions::TValues& values,
     TTerminalHost host(!quiet && Terminal::IsTerminal(stderr), values.IsSet(QStringLiteral("yes")));
     try {
         TCommandContext context{values, arguments,
-                                CommonOptions::Resolve(values, command.NeedsPassword()), host,
+                                CommonOptions::Resolve(values, command.NeedsReceiver(values)), host,
                                 quiet};
         Terminal::CatchInterrupt();
         return command.Run(context);

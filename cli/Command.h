@@ -35,8 +35,9 @@ public:
     virtual QString Description() const { return Summary(); }
     // The command's own options and arguments (the common ones are there already).
     virtual void AddOptions(QCommandLineParser&) const {}
-    // Whether the receiver's password may be asked for (the command logs in).
-    virtual bool NeedsPassword() const { return true; }
+    // Whether this run reaches the receiver: then the settings must name it, and the password
+    // may be asked for.
+    virtual bool NeedsReceiver(const CommonOptions::TValues&) const { return true; }
 
     // The exit status; failures raise ECliFailure, or what the receiver's ways in raise.
     virtual int Run(TCommandContext& context) = 0;

@@ -43,14 +43,14 @@ void ApplyOptions(const TValues& values, TReceiver& receiver) {
     receiver.webPort = PortOption(values, QStringLiteral("web-port"), receiver.webPort);
 }
 
-void ChoosePassword(TSetup& setup, bool canPrompt) {
+void ChoosePassword(TSetup& setup) {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (environment.contains(QLatin1String(kPasswordVariable))) {
         setup.receiver.password = environment.value(QLatin1String(kPasswordVariable));
         setup.passwordSource = QLatin1String(kPasswordVariable);
     } else if (!setup.receiver.password.isEmpty()) {
         setup.passwordSource = QStringLiteral("the settings file");
-    } else if (canPrompt && Terminal::CanAsk()) {
+    } else if (Terminal::CanAsk()) {
         Terminal::Write(stderr, QStringLiteral("Password for %1 on %2: ")
                                     .arg(setup.receiver.user, setup.receiver.address));
         setup.receiver.password = Terminal::ReadLine(false).value_or(QString());
@@ -89,18 +89,20 @@ QString TValues::Value(const QString& name) const {
     return m_after.isSet(name) ? m_after.value(name) : m_before.value(name);
 }
 
-TSetup Resolve(const TValues& values, bool canPrompt) {
+TSetup Resolve(const TValues& values, bool forReceiver) {
     TSetup setup;
     setup.dataFolder = ChosenDataFolder();
     setup.settingsPath = setup.dataFolder + QLatin1String(DataFolder::kSettingsFileName);
     const std::optional<SettingsFile::TContents> contents = SettingsFile::Read(setup.settingsPath);
     setup.receiver = ReceiverSettings::FromLines(contents ? contents->lines : QStringList());
     ApplyOptions(values, setup.receiver);
+    if (!forReceiver)
+        return setup;
     if (setup.receiver.address.isEmpty())
         throw ECliFailure(esUsage, QStringLiteral("no receiver address: give --host, or fill in "
                                                   "the IP address in %1")
                                        .arg(QDir::toNativeSeparators(setup.settingsPath)));
-    ChoosePassword(setup, canPrompt);
+    ChoosePassword(setup);
     return setup;
 }
 

@@ -38,8 +38,9 @@ struct TSetup {
 };
 
 // Reads the settings file and applies the options; raises ECliFailure (esUsage) for a port
-// that is no port and for a receiver without an address. canPrompt: the password may be
-// asked for on the terminal when no other source gives one.
-TSetup Resolve(const TValues& values, bool canPrompt);
+// that is no port. forReceiver: the run reaches the receiver, so one without an address is
+// bad usage too, and the password may be asked for on the terminal when no other source
+// gives one.
+TSetup Resolve(const TValues& values, bool forReceiver);
 
 } // namespace CommonOptions

@@ -4,6 +4,7 @@
 #include "net/NetExceptions.h"
 #include "receiver/FtpFileAccess.h"
 #include "receiver/Receiver.h"
+#include "receiver/ShellAccess.h"
 
 #include <QRegularExpression>
 
@@ -40,6 +41,23 @@ std::unique_ptr<TFtpClient> ConnectFtp(const TReceiver& receiver, TFtpTransferTy
     }
     session->SetTransferType(type);
     return session;
+}
+
+void LogInShell(TShellAccess& shell, const TReceiver& receiver) {
+    constexpr int kAnswerLimitMs = 30000;
+    const QString where =
+        receiver.address + QLatin1Char(':') + QString::number(receiver.telnetPort);
+    std::optional<int> status;
+    try {
+        status = shell.Run(QStringLiteral("true"), kAnswerLimitMs).exitStatus;
+    } catch (const ENetException& error) {
+        throw ECliFailure(esNoConnection, QStringLiteral("cannot log in to the receiver's shell "
+                                                         "at %1 as %2: %3")
+                                              .arg(where, receiver.user, OneLine(error.message())));
+    }
+    if (!status)
+        throw ECliFailure(esNoConnection,
+                          QStringLiteral("the receiver's shell at %1 gave no answer").arg(where));
 }
 
 ECliFailure Classify(std::exception_ptr failure) {

@@ -12,11 +12,17 @@
 #include <memory>
 
 class TFtpClient;
+class TShellAccess;
 struct TReceiver;
 
 // An FTP session logged in to the receiver in that transfer type; raises ECliFailure
 // (esNoConnection) with the reason when the receiver cannot be reached or refuses the login.
 std::unique_ptr<TFtpClient> ConnectFtp(const TReceiver& receiver, TFtpTransferType type);
+
+// Logs the shell in (a first, empty command) before a job relies on it, so that a receiver
+// whose telnet login fails is "cannot connect or log in" before anything was sent; raises
+// ECliFailure (esNoConnection).
+void LogInShell(TShellAccess& shell, const TReceiver& receiver);
 
 // The exception's text on one line: the receiver's replies and the socket errors come in
 // several lines with CR LF.
