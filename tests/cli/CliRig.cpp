@@ -50,6 +50,10 @@ TCliResult TCliRig::Run(const QStringList& arguments) const {
     process.setWorkingDirectory(m_dir.path());
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(Program(), arguments);
+    return Finish(process);
+}
+
+TCliResult TCliRig::Finish(QProcess& process) const {
     TCliResult result;
     if (!process.waitForFinished(kRunLimitMs)) {
         process.kill();
@@ -61,6 +65,27 @@ TCliResult TCliRig::Run(const QStringList& arguments) const {
     result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     result.err = QString::fromLocal8Bit(process.readAllStandardError());
     return result;
+}
+
+bool TCliRig::CanRunOnTerminal() {
+    return QFileInfo(QStringLiteral("/usr/bin/script")).isExecutable();
+}
+
+TCliResult TCliRig::RunOnTerminal(const QStringList& arguments, const QByteArray& typed) const {
+    QStringList words{Program()};
+    words << arguments;
+    for (QString& word : words)
+        word = QLatin1Char('\'') + word.replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
+               QLatin1Char('\'');
+    QProcess process;
+    process.setProcessEnvironment(m_environment);
+    process.setWorkingDirectory(m_dir.path());
+    process.start(
+        QStringLiteral("/usr/bin/script"),
+        {QStringLiteral("-qec"), words.join(QLatin1Char(' ')), QStringLiteral("/dev/null")});
+    process.waitForStarted();
+    process.write(typed);
+    return Finish(process);
 }
 
 QByteArray ReadBytes(const QString& path) {

@@ -39,8 +39,15 @@ public:
 
     // Runs the program to its end.
     TCliResult Run(const QStringList& arguments) const;
+    // Runs it on a terminal of its own (a pseudo-terminal made by script(1), which carries
+    // standard output and standard error both, in out), with the input typed at it. Not
+    // there on Windows: CanRunOnTerminal() says whether it can be done.
+    static bool CanRunOnTerminal();
+    TCliResult RunOnTerminal(const QStringList& arguments, const QByteArray& typed = {}) const;
 
 private:
+    TCliResult Finish(class QProcess& process) const;
+
     QTemporaryDir m_dir;
     QTemporaryDir m_home; // the user's data folders, never the real one
     QProcessEnvironment m_environment;

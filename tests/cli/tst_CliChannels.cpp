@@ -99,6 +99,31 @@ private slots:
         QCOMPARE(ReadBytes(ftp.Root() + "/etc/tuxbox"), QByteArray("not a folder"));
     }
 
+    // On a terminal: each step and file on one redrawn line, the bar at 100 % once a file is
+    // up, the log lines above it, the written paths last.
+    void onATerminal() {
+        if (!TCliRig::CanRunOnTerminal())
+            QSKIP("no script(1) to make a terminal with");
+        TPeerServer ftp(pkPyftpdlib);
+        TPeerServer web(pkWeb);
+        QVERIFY2(ftp.IsRunning() && web.IsRunning(),
+                 qPrintable(ftp.ErrorString() + web.ErrorString()));
+        WriteBytes(m_list.filePath("lamedb"), QByteArray(300000, 'x'));
+        TCliRig rig;
+        QVERIFY(rig.Ready());
+        rig.WriteSettings(ftp.Port(), 23, web.Port());
+        const TCliResult result = rig.RunOnTerminal({"channels", "upload", m_list.path()});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.out + result.err));
+        const QString redraw = "\r\x1b[K";
+        for (const QString& expected :
+             QStringList{redraw + "Please Wait Uploading lamedb to /etc/enigma2/",
+                         redraw + "[####################] 100 %",
+                         redraw + "/etc/enigma2/lamedb upload complete\r\n",
+                         redraw + "Channel lists reloaded by the receiver\r\n",
+                         "\r\n/etc/tuxbox/satellites.xml\r\n"})
+            QVERIFY2(result.out.contains(expected), qPrintable(expected + " in " + result.out));
+    }
+
 private:
     QTemporaryDir m_list;
 };
