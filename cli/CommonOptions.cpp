@@ -81,12 +81,15 @@ TValues::TValues(const QCommandLineParser& beforeCommand, const QCommandLinePars
     : m_before(beforeCommand)
     , m_after(afterCommand) {}
 
+// The program's parser knows the common options only; it is asked only for those it found.
 bool TValues::IsSet(const QString& name) const {
-    return m_after.isSet(name) || m_before.isSet(name);
+    return m_after.isSet(name) || m_before.optionNames().contains(name);
 }
 
 QString TValues::Value(const QString& name) const {
-    return m_after.isSet(name) ? m_after.value(name) : m_before.value(name);
+    if (!m_after.isSet(name) && m_before.optionNames().contains(name))
+        return m_before.value(name);
+    return m_after.value(name);
 }
 
 TSetup Resolve(const TValues& values, bool forReceiver) {

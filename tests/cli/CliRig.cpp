@@ -68,7 +68,11 @@ TCliResult TCliRig::Finish(QProcess& process) const {
 }
 
 bool TCliRig::CanRunOnTerminal() {
+#ifdef Q_OS_WIN
+    return false; // under Wine the path would name the Linux program, which Windows cannot run
+#else
     return QFileInfo(QStringLiteral("/usr/bin/script")).isExecutable();
+#endif
 }
 
 TCliResult TCliRig::RunOnTerminal(const QStringList& arguments, const QByteArray& typed) const {
