@@ -1,6 +1,6 @@
 # What "cmake --install" puts where, and the Debian package CPack makes of it
-# (scripts/package). Installed: the program as "vexo", the two command-line tools, the
-# desktop entry and the icon. No settings file is installed: an installed program keeps its
+# (scripts/package). Installed: the program as "vexo", its command line vexo-cli with its
+# manual page, the two command-line tools, the desktop entry and the icon. No settings file is installed: an installed program keeps its
 # settings and backups in the user's data folder (app/DataFolder.h).
 include(GNUInstallDirs)
 
@@ -22,11 +22,24 @@ if(TARGET VEXO)
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
     endif()
 endif()
-foreach(tool rxftp vtreplay)
+foreach(tool rxftp vtreplay vexo-cli)
     if(TARGET ${tool})
         install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     endif()
 endforeach()
+# The command line's manual page, gzipped as Debian keeps them (gzip -n: no name or time in
+# the header, so the package is the same from build to build).
+if(TARGET vexo-cli AND NOT WIN32)
+    find_program(VEXO_GZIP gzip REQUIRED)
+    set(page ${PROJECT_BINARY_DIR}/cli/vexo-cli.1)
+    set(manual ${page}.gz)
+    add_custom_command(OUTPUT ${manual}
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/cli/vexo-cli.1 ${page}
+        COMMAND ${VEXO_GZIP} -9nf ${page}
+        DEPENDS ${PROJECT_SOURCE_DIR}/cli/vexo-cli.1 VERBATIM)
+    add_custom_target(vexo-cli-manual ALL DEPENDS ${manual})
+    install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 
 set(CPACK_PACKAGE_NAME vexo)
 set(CPACK_PACKAGE_VENDOR "The VEXO team")
