@@ -45,10 +45,12 @@ private:
 };
 
 // The files of the folder in listing order; folders are passed over, symbolic links count as
-// files and are fetched. The names fetched.
+// files and are fetched. The names fetched. A cancelled backup asks the receiver nothing more.
 QStringList TBackupRun::BackUpFolder(const QString& remoteFolder, const char* localName) {
     const QString localFolder = m_backup.Folder(localName);
     QStringList fetched;
+    if (m_host.Cancelled())
+        return fetched;
     for (const TRemoteEntry& entry : m_files.List(remoteFolder)) {
         if (m_host.Cancelled())
             break;
@@ -81,6 +83,8 @@ bool TBackupRun::BackUpEntry(const QString& remoteFolder, const QString& localFo
 // consulted; receivers have always seen it before the sizes are asked, and the scripted
 // dialogues of the window's tests expect it there.
 void TBackupRun::BackUpFixedFiles() {
+    if (m_host.Cancelled())
+        return;
     m_files.List(QStringLiteral("/"));
     const QString cfg = m_backup.Folder("cfg");
     for (const BackupFolders::TFixedFile& file : BackupFolders::FixedFiles()) {

@@ -395,6 +395,50 @@ private slots:
         QCOMPARE(ReadBytes(Data() + "enigma2/lamedb"), QByteArray("last good lamedb\n"));
     }
 
+    // The user cancels while lamedb is on its way: the transfer is ended, nothing more is
+    // fetched, the backup ends without an error and is not kept, and the latest stays as it
+    // was. The session serves the next backup, which is kept.
+    void cancelledBackupKeepsNothing() {
+        QTemporaryDir tree;
+        QVERIFY(TPeerServer::MakeReceiverTree(tree.path()));
+        WriteBytes(tree.filePath("etc/enigma2/lamedb"), QByteArray(1 << 20, 'L'));
+        TPeerOptions options;
+        options.Root = tree.path();
+        options.ThrottleBytesPerSecond = 64000;
+        QVERIFY(Start(pkPyftpdlib, options));
+        WriteBytes(Data() + "enigma2/lamedb", "last good lamedb\n");
+        TRecordingJobHost host;
+        host.onProgress = [&](const TJobProgress& report) {
+            if (report.file == "/etc/enigma2/lamedb" && report.done > 0)
+                host.cancelled = true;
+        };
+        const TBackupOutcome outcome = TSettingsBackupJob(*m_files, host, Data()).Run();
+
+        QVERIFY(!outcome.kept);
+        QCOMPARE(outcome.shortCopies, QStringList{});
+        QCOMPARE(host.log.last(), QString("/etc/enigma2/lamedb Backed up"));
+        const QStringList fetched = Only(m_peer->FtpCommands(), {"RETR"});
+        QCOMPARE(fetched.last(), QString("RETR /etc/enigma2/lamedb"));
+        QCOMPARE(Everything(Data()), (QStringList{"backups", "enigma2", "enigma2/lamedb"}));
+        QCOMPARE(ReadBytes(Data() + "enigma2/lamedb"), QByteArray("last good lamedb\n"));
+
+        QFile::remove(tree.filePath("etc/enigma2/lamedb")); // not another throttled megabyte
+        Backup();
+        QCOMPARE(BackupHistory::Backups(Data()).size(), 1);
+    }
+
+    // A restore cancelled before it writes sends nothing and does not say it restored.
+    void cancelledRestoreWritesNothing() {
+        QVERIFY(Start(pkVsftpd));
+        Backup();
+        TRecordingJobHost host;
+        host.cancelled = true;
+        const qsizetype before = m_peer->FtpCommands().size();
+        TSettingsRestoreJob(*m_files, host, Data()).Write();
+        QCOMPARE(Only(m_peer->FtpCommands().mid(before), {"STOR", "APPE"}), QStringList{});
+        QCOMPARE(host.log, QStringList{});
+    }
+
 private:
     // The peer started and a session to it open; false (with the reason) when the peer did
     // not start.
