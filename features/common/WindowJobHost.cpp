@@ -1,3 +1,6 @@
+// The window's job host: what a job tells goes to the Information list, the panel's status
+// label and progress, what it asks to the window's boxes, with the window painting meanwhile.
+
 #include "features/common/WindowJobHost.h"
 
 #include "app/MainWindow.h"

@@ -1,3 +1,5 @@
+// The report of a job's transfers to its host, and the cancel of a running one.
+
 #include "receiver/jobs/TransferReport.h"
 
 #include "receiver/FileAccess.h"
