@@ -7,6 +7,8 @@
 std::vector<std::unique_ptr<TCommand>> AllCommands() {
     std::vector<std::unique_ptr<TCommand>> commands;
     commands.push_back(MakeInfoCommand());
+    commands.push_back(MakeBackupCommand());
+    commands.push_back(MakeRestoreCommand());
     commands.push_back(MakeChannelsCommand());
     return commands;
 }

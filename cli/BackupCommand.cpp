@@ -1,0 +1,67 @@
+// "vexo-cli backup": the receiver's settings into a dated backup in the data folder, in the
+// layout the window makes (its restore lists it), copied over the latest and the newest ten
+// kept. A backup with a copy that came short is not kept: done in part only.
+
+#include "cli/Commands.h"
+#include "cli/Connection.h"
+#include "cli/TerminalHost.h"
+#include "ftp/client/FtpClient.h"
+#include "receiver/FtpFileAccess.h"
+#include "receiver/jobs/SettingsBackupJob.h"
+
+#include <QDir>
+
+namespace {
+
+class TBackupCommand : public TCommand {
+public:
+    QString Name() const override { return QStringLiteral("backup"); }
+    QString Summary() const override {
+        return QStringLiteral("Back up the receiver's settings into the data folder.");
+    }
+    QString Description() const override {
+        return QStringLiteral(
+            "Fetches the receiver's /etc/enigma2 and /etc/tuxbox folders and its key and "
+            "configuration files into a dated folder under \"backups\" in the data folder, as "
+            "the window's backup does, and copies it over the latest backup (the folders "
+            "enigma2, tuxbox and cfg there). Every copy is checked against the size the "
+            "receiver gives; a backup with a copy that came short is not kept. The newest ten "
+            "dated backups are kept. Prints the folder of the kept backup.");
+    }
+
+    int Run(TCommandContext& context) override {
+        const QString dataFolder = context.setup.dataFolder;
+        if (!QDir().mkpath(dataFolder))
+            throw ECliFailure(esFailed, QStringLiteral("cannot make the data folder %1")
+                                            .arg(QDir::toNativeSeparators(dataFolder)));
+        // ASCII type, as the window's settings session: the restore compares and writes the
+        // copies in the form they came in.
+        const auto session = ConnectFtp(context.setup.receiver, ftASCII);
+        TFtpFileAccess files(*session);
+        TSettingsBackupJob job(files, context.host, dataFolder);
+        const TBackupOutcome outcome = job.Run();
+        session->CloseSession();
+        context.host.ClearLine();
+        if (!outcome.kept)
+            throw ECliFailure(esPartial, NotKept(outcome, dataFolder));
+        Say(context, QDir::toNativeSeparators(outcome.datedFolder));
+        return esSuccess;
+    }
+
+private:
+    static QString NotKept(const TBackupOutcome& outcome, const QString& dataFolder) {
+        const QString first = outcome.shortCopies.value(0);
+        return QStringLiteral("backup not kept: %1 came short (%2); the latest backup in %3 "
+                              "stays as it was")
+            .arg(outcome.shortCopies.size() == 1
+                     ? QStringLiteral("1 file")
+                     : QStringLiteral("%1 files").arg(outcome.shortCopies.size()),
+                 first, QDir::toNativeSeparators(dataFolder));
+    }
+};
+
+} // namespace
+
+std::unique_ptr<TCommand> MakeBackupCommand() {
+    return std::make_unique<TBackupCommand>();
+}
