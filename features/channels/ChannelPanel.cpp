@@ -5,8 +5,8 @@
 #include "app/FeatureRun.h"
 #include "app/MainWindow.h"
 #include "features/common/LocalBrowser.h"
+#include "features/common/WindowJobHost.h"
 #include "receiver/FtpFileAccess.h"
-#include "receiver/JobHost.h"
 #include "receiver/WebAccess.h"
 #include "receiver/jobs/ChannelUploadJob.h"
 
@@ -33,32 +33,6 @@ public:
 
 private:
     TWebInterfaceAddress m_address;
-};
-
-// What the upload tells the window: its steps in the status label, its lines in the
-// Information list. It asks nothing; the confirmation came before it started.
-class TPanelUploadHost : public TJobHost {
-public:
-    TPanelUploadHost(TMainWindow& window, QLabel* status)
-        : m_window(window)
-        , m_status(status) {}
-    void Log(const QString& line) override {
-        m_window.Log(line);
-        TMainWindow::ProcessMessages();
-    }
-    void Status(const QString& text) override {
-        m_status->setText(text);
-        m_status->repaint();
-    }
-    void Progress(const TJobProgress&) override {}
-    bool AskYesNo(const QString&, const QStringList&) override { return false; }
-    TEachAnswer AskEach(const QString&) override { return TEachAnswer::No; }
-    std::optional<int> Choose(const QString&, const QStringList&) override { return {}; }
-    bool Cancelled() override { return false; }
-
-private:
-    TMainWindow& m_window;
-    QLabel* m_status;
 };
 
 } // namespace
@@ -125,7 +99,7 @@ void TChannelPanel::Upload() {
         run.Lock(kamBrowsingBusy);
         TFtpFileAccess files(m_window.BrowsingSession());
         TPanelWebAccess web(WebInterface());
-        TPanelUploadHost host(m_window, m_status);
+        TWindowJobHost host(m_window, {m_status, {}, {m_written}});
         TChannelUploadJob job(files, web, host);
         job.OnWritten = [this](const QString& remotePath) { m_written->addItem(remotePath); };
         const TChannelUploadOutcome outcome = job.Run(m_local->FolderPrefix());
