@@ -50,13 +50,15 @@ public:
 
 private:
     static QString NotKept(const TBackupOutcome& outcome, const QString& dataFolder) {
-        const QString first = outcome.shortCopies.value(0);
-        return QStringLiteral("backup not kept: %1 came short (%2); the latest backup in %3 "
-                              "stays as it was")
-            .arg(outcome.shortCopies.size() == 1
-                     ? QStringLiteral("1 file")
-                     : QStringLiteral("%1 files").arg(outcome.shortCopies.size()),
-                 first, QDir::toNativeSeparators(dataFolder));
+        const qsizetype count = outcome.shortCopies.size();
+        const QString why =
+            count == 0   ? QString()
+            : count == 1 ? QStringLiteral(": 1 file came short (%1)").arg(outcome.shortCopies[0])
+                         : QStringLiteral(": %1 files came short (the first: %2)")
+                               .arg(count)
+                               .arg(outcome.shortCopies[0]);
+        return QStringLiteral("backup not kept%1; the latest backup in %2 stays as it was")
+            .arg(why, QDir::toNativeSeparators(dataFolder));
     }
 };
 

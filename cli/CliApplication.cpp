@@ -31,13 +31,14 @@ QString Folded(const QString& paragraph) {
 
 QString ExitStatusText() {
     return QStringLiteral("Exit status:\n"
-                          "  0  success\n"
-                          "  1  failure (a local file, a command on the receiver)\n"
-                          "  2  bad usage, or no receiver address\n"
-                          "  3  the receiver cannot be reached, or it refused the login\n"
-                          "  4  a transfer failed\n"
-                          "  5  done in part only (a backup not kept, a channel list not "
-                          "reloaded)\n");
+                          "    0  success\n"
+                          "    1  failure (a local file, a command on the receiver)\n"
+                          "    2  bad usage, or no receiver address\n"
+                          "    3  the receiver cannot be reached, or it refused the login\n"
+                          "    4  a transfer failed\n"
+                          "    5  done in part only (a backup not kept, a channel list not\n"
+                          "       reloaded)\n"
+                          "  130  stopped by Ctrl-C\n");
 }
 
 // The parser's help with the program called by its name, however it was started, and the
@@ -97,7 +98,9 @@ TCommand* Find(const std::vector<std::unique_ptr<TCommand>>& commands, const QSt
     return nullptr;
 }
 
-// Runs the command; every failure becomes its exit status and message.
+// Runs the command; every failure becomes its exit status and message. A job that Ctrl-C
+// stopped may end in any of its ways (an aborted transfer, a backup not kept): the stop is
+// what the user needs to hear.
 int RunCommand(TCommand& command, const CommonOptions::TValues& values,
                const QStringList& arguments) {
     const bool quiet = values.IsSet(QStringLiteral("quiet"));
@@ -107,10 +110,15 @@ int RunCommand(TCommand& command, const CommonOptions::TValues& values,
                                 CommonOptions::Resolve(values, command.NeedsReceiver(values)), host,
                                 quiet};
         Terminal::CatchInterrupt();
-        return command.Run(context);
+        const int status = command.Run(context);
+        if (Terminal::Interrupted())
+            throw ECliFailure(esStopped, QStringLiteral("stopped by Ctrl-C"));
+        return status;
     } catch (...) {
         host.ClearLine();
-        const ECliFailure failure = Classify(std::current_exception());
+        const ECliFailure failure =
+            Terminal::Interrupted() ? ECliFailure(esStopped, QStringLiteral("stopped by Ctrl-C"))
+                                    : Classify(std::current_exception());
         Fail(failure.Message());
         return failure.Status();
     }

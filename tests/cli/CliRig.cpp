@@ -4,6 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
+
+#ifndef Q_OS_WIN
+#include <csignal>
+#include <sys/types.h>
+#endif
 
 namespace {
 
@@ -89,6 +95,33 @@ TCliResult TCliRig::RunOnTerminal(const QStringList& arguments, const QByteArray
         {QStringLiteral("-qec"), words.join(QLatin1Char(' ')), QStringLiteral("/dev/null")});
     process.waitForStarted();
     process.write(typed);
+    return Finish(process);
+}
+
+bool TCliRig::CanInterrupt() {
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return true;
+#endif
+}
+
+TCliResult TCliRig::RunInterrupted(const QStringList& arguments,
+                                   const std::function<bool()>& ready) const {
+    QProcess process;
+    process.setProcessEnvironment(m_environment);
+    process.setWorkingDirectory(m_dir.path());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(Program(), arguments);
+    process.waitForStarted();
+    if (!QTest::qWaitFor(ready, kRunLimitMs)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, {}, QStringLiteral("the run never came to the point of the interrupt")};
+    }
+#ifndef Q_OS_WIN
+    ::kill(pid_t(process.processId()), SIGINT);
+#endif
     return Finish(process);
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 struct TCliResult {
     int exitCode = -1;
@@ -43,6 +44,11 @@ public:
     // standard output and standard error both, in out), with the input typed at it. Not
     // there on Windows: CanRunOnTerminal() says whether it can be done.
     static bool CanRunOnTerminal();
+    // Runs the program and sends it the interrupt of Ctrl-C (SIGINT) once ready() holds; a
+    // POSIX signal, so not on Windows (CanInterrupt()).
+    static bool CanInterrupt();
+    TCliResult RunInterrupted(const QStringList& arguments,
+                              const std::function<bool()>& ready) const;
     TCliResult RunOnTerminal(const QStringList& arguments, const QByteArray& typed = {}) const;
 
 private:

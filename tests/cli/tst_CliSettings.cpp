@@ -10,6 +10,7 @@
 #include "support/PeerServer.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QtTest>
 
@@ -86,6 +87,31 @@ private slots:
         QCOMPARE(ReadBytes(m_rig->Folder() + "enigma2/lamedb"),
                  QByteArray("the latest backup's lamedb"));
         QCOMPARE(PlainFiles(m_rig->Folder() + "enigma2"), QStringList{"lamedb"});
+    }
+
+    // Ctrl-C in the middle of a fetch: status 130, and neither a dated nor a partial backup.
+    void interruptedBackupKeepsNothing() {
+        if (!TCliRig::CanInterrupt())
+            QSKIP("Ctrl-C is a POSIX signal here");
+        TPeerOptions options;
+        options.ThrottleBytesPerSecond = 200000;
+        TPeerServer slow(pkPyftpdlib, options);
+        QVERIFY2(slow.IsRunning(), qPrintable(slow.ErrorString()));
+        WriteBytes(slow.Root() + "/etc/enigma2/aaa-large", QByteArray(4000000, 'x'));
+        m_rig->WriteSettings(slow.Port(), 23, 80);
+        const QString backups = m_rig->Folder() + "backups";
+        const TCliResult result = m_rig->RunInterrupted({"backup"}, [&] {
+            QDirIterator files(backups, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                if (QFileInfo(files.next()).size() > 0)
+                    return true;
+            }
+            return false;
+        });
+        QCOMPARE(result.exitCode, 130);
+        QCOMPARE(result.err, QString("vexo-cli: stopped by Ctrl-C\n"));
+        QCOMPARE(QDir(backups).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
     }
 
     void restore_data() {
