@@ -4,14 +4,6 @@
 #include "terminal/component/TelnetTerminal.h"
 #include "terminal/socket/AsyncSocket.h"
 
-QString OutcomeLine(std::optional<int> status, const QString& success, const QString& failure) {
-    if (!status)
-        return failure + QStringLiteral(" failed: no answer from the receiver");
-    if (*status == 0)
-        return success;
-    return failure + QStringLiteral(" failed (exit status %1)").arg(*status);
-}
-
 TCommandOutcome::TCommandOutcome(TTelnetTerminal& terminal)
     : m_terminal(terminal) {
     m_terminal.OnDataAvailable = [this](TTelnetTerminal*, char* buffer, int& len) {

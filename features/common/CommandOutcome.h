@@ -12,10 +12,6 @@
 
 class TTelnetTerminal;
 
-// What the Information list says about a command: the success text on exit status 0, else
-// failure + " failed (exit status N)", or failure + " failed: no answer from the receiver".
-QString OutcomeLine(std::optional<int> status, const QString& success, const QString& failure);
-
 class TCommandOutcome {
 public:
     // Watches the terminal's host data (takes its OnDataAvailable event).
