@@ -34,6 +34,10 @@ QString WithExitMarker(const QString& command) {
     return command + QStringLiteral("; echo \"<vexo-exit:$?>\"");
 }
 
+QString WithMarkers(const QString& command) {
+    return QStringLiteral("echo \"<vexo-\"\"begin>\"; ") + WithExitMarker(command);
+}
+
 } // namespace ShellCommand
 
 QString OutcomeLine(std::optional<int> status, const QString& success, const QString& failure) {

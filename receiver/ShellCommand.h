@@ -22,6 +22,13 @@ QString QuoteWord(const QString& word);
 // matches.
 QString WithExitMarker(const QString& command);
 
+// The line the shell prints before a command's output, and the command with it in front and
+// the exit-status marker behind, so the output lies between the two markers. Typed, it reads
+// "vexo-""begin", so no echo of the line (by the shell's line editor, or by the terminal
+// driver before the line editor took over) is taken for it.
+inline constexpr char kBeginMarker[] = "<vexo-begin>";
+QString WithMarkers(const QString& command);
+
 } // namespace ShellCommand
 
 // What the log says about a command: the success text on exit status 0, else failure +

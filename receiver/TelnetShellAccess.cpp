@@ -1,5 +1,5 @@
 // The receiver's shell over a telnet session: the connect, the login and one command at a
-// time, its output read between the echo of the typed line and the exit-status marker.
+// time, its output read between the begin and the exit-status marker.
 
 #include "receiver/TelnetShellAccess.h"
 
@@ -24,12 +24,6 @@ bool EndsInPrompt(const QByteArray& received) {
     return prompt.match(QString::fromLatin1(received.right(32))).hasMatch();
 }
 
-// The shell prints the begin marker before the command's output. Its typed form reads
-// "vexo-""begin", so neither the echo of the line by the shell's line editor nor one by the
-// terminal driver (typed before the line editor took over) is taken for it.
-constexpr char kBeginMarker[] = "<vexo-begin>";
-constexpr char kBeginMarkerCommand[] = "echo \"<vexo-\"\"begin>\"; ";
-
 const QRegularExpression& MarkerPattern() {
     static const QRegularExpression marker(QStringLiteral("<vexo-exit:[0-9]{1,3}>"));
     return marker;
@@ -50,7 +44,11 @@ ESocketError ConnectFailure(const TReceiver& receiver, int code) {
 
 TTelnetShellAccess::TTelnetShellAccess(const TReceiver& receiver)
     : m_receiver(receiver)
-    , m_connection(std::make_unique<TTelnetConnection>()) {
+    , m_connection(std::make_unique<TTelnetConnection>())
+    , m_output([this](const QByteArray& bytes) {
+        if (m_transcript)
+            m_transcript(bytes);
+    }) {
     m_connection->OnSessionConnected = [this](TTelnetConnection*, quint16 error) {
         m_connectError = error;
         m_connectDone = true;
@@ -83,9 +81,13 @@ void TTelnetShellAccess::Close() {
 TShellResult TTelnetShellAccess::Run(const QString& command, int limitMilliseconds) {
     if (!LoggedIn())
         LogIn();
-    Type(QLatin1String(kBeginMarkerCommand) + ShellCommand::WithExitMarker(command));
+    if (m_transcript)
+        m_transcript("# " + command.toUtf8() + "\r\n");
+    Type(ShellCommand::WithMarkers(command));
+    m_output.Start();
     WaitBlockingInputUntil(limitMilliseconds,
                            [this] { return m_scanner.Status().has_value() || !SessionOpen(); });
+    m_output.Finish();
     TShellResult result{Output(), m_scanner.Status()};
     if (!result.exitStatus)
         Close();
@@ -175,6 +177,7 @@ void TTelnetShellAccess::Type(const QString& line) {
 
 void TTelnetShellAccess::Received(const char* data, int len) {
     m_scanner.Feed(data, len);
+    m_output.Feed(data, len);
     m_received.append(data, len);
     // Cut with room to spare, so a long output is not moved at every block.
     if (m_received.size() > 2 * kOutputCap) {
@@ -188,7 +191,7 @@ void TTelnetShellAccess::Received(const char* data, int len) {
 QString TTelnetShellAccess::Output() const {
     QByteArray raw = m_received.right(kOutputCap);
     if (!m_receivedCut && raw.size() == m_received.size()) {
-        const qsizetype begin = raw.indexOf(kBeginMarker);
+        const qsizetype begin = raw.indexOf(ShellCommand::kBeginMarker);
         const qsizetype lineEnd = begin < 0 ? -1 : raw.indexOf('\n', begin);
         raw = lineEnd < 0 ? QByteArray() : raw.mid(lineEnd + 1);
     }

@@ -15,11 +15,13 @@
 // Its output is what lies between the two markers, so the echo of the typed line, however the
 // receiver's line editor wraps or repeats it, is never part of it.
 
+#include "receiver/CommandOutputStream.h"
 #include "receiver/Receiver.h"
 #include "receiver/ShellAccess.h"
 #include "receiver/ShellCommand.h"
 
 #include <QByteArray>
+#include <functional>
 #include <memory>
 
 class TTelnetConnection;
@@ -38,6 +40,12 @@ public:
     // during the login, ENetException when the receiver refuses the login, EReadTimeout when
     // its shell does not answer after the login.
     TShellResult Run(const QString& command, int limitMilliseconds) override;
+
+    // Hands on what a terminal showing the session would show of each command: its line
+    // after "# " (without the markers), then what it prints, in the receiver's bytes as they
+    // come. The terminal panels show it; empty: nothing is handed on.
+    using TTranscript = std::function<void(const QByteArray& bytes)>;
+    void SetTranscript(TTranscript transcript) { m_transcript = std::move(transcript); }
 
     const TReceiver& Receiver() const { return m_receiver; }
     bool LoggedIn() const;
@@ -67,6 +75,8 @@ private:
     QByteArray m_received; // what came since the last line typed; its tail once it grew long
     bool m_receivedCut = false;
     TExitMarkerScanner m_scanner;
+    TTranscript m_transcript;
+    TCommandOutputStream m_output; // the running command's output, for the transcript
     bool m_connectDone = false;
     quint16 m_connectError = 0;
     bool m_loggedIn = false;

@@ -62,6 +62,7 @@ private slots:
     void outputAndStatus();
     void oneLoginForManyCommands();
     void longOutputIsCapped();
+    void transcriptShowsCommandsAndOutput();
     void connectFails_data();
     void connectFails();
     void wrongPasswordRefused();
@@ -146,6 +147,17 @@ void TestTelnetShellAccess::longOutputIsCapped() {
     QVERIFY(result.output.endsWith("\n99999\n100000\n"));
     // The session goes on after it.
     QCOMPARE(shell.Run("echo next", 20000).output, QString("next\n"));
+}
+
+// What a terminal panel shows: each command line, then its output as the receiver sent it.
+void TestTelnetShellAccess::transcriptShowsCommandsAndOutput() {
+    TTelnetShellAccess shell(ReceiverOf(*m_telnet));
+    QByteArray shown;
+    shell.SetTranscript([&](const QByteArray& bytes) { shown += bytes; });
+    shell.Run("echo hello", 20000);
+    shell.Run("printf 'a\\nb\\n'; false", 20000);
+    QCOMPARE(shown,
+             QByteArray("# echo hello\r\nhello\r\n# printf 'a\\nb\\n'; false\r\na\r\nb\r\n"));
 }
 
 void TestTelnetShellAccess::connectFails_data() {
