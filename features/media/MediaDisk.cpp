@@ -3,6 +3,7 @@
 // the receiver's shell over a telnet session of its own, without a terminal.
 
 #include "app/MainWindow.h"
+#include "features/common/PanelShell.h"
 #include "features/media/MediaPanel.h"
 #include "net/NetExceptions.h"
 #include "receiver/DiskProbe.h"
@@ -10,28 +11,6 @@
 #include "receiver/jobs/DiskProbeJob.h"
 
 #include <QLabel>
-#include <QLineEdit>
-
-namespace {
-
-// The receiver as the window's fields name it, on the telnet port saved at Connect (a port
-// that is no number from 1 to 65535 keeps the default).
-TReceiver ShellReceiver(const TMainWindow& window) {
-    const auto field = [&](const char* name) {
-        return window.Control<QLineEdit>(QString::fromLatin1(name))->text();
-    };
-    TReceiver receiver;
-    receiver.address = field("Edit1");
-    receiver.user = field("Edit2");
-    receiver.password = field("Edit3");
-    bool ok = false;
-    const uint port = window.SavedTelnetPort().trimmed().toUInt(&ok);
-    if (ok && port >= 1 && port <= 65535)
-        receiver.telnetPort = static_cast<quint16>(port);
-    return receiver;
-}
-
-} // namespace
 
 TTelnetShellAccess& TMediaPanel::Shell() {
     const TReceiver receiver = ShellReceiver(m_window);
