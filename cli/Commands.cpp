@@ -10,6 +10,8 @@ std::vector<std::unique_ptr<TCommand>> AllCommands() {
     commands.push_back(MakeBackupCommand());
     commands.push_back(MakeRestoreCommand());
     commands.push_back(MakeChannelsCommand());
+    commands.push_back(MakeInstallCommand());
+    commands.push_back(MakeDiskCommand());
     return commands;
 }
 
