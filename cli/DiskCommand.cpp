@@ -4,7 +4,6 @@
 
 #include "cli/Commands.h"
 #include "cli/Connection.h"
-#include "cli/Terminal.h"
 #include "receiver/DiskProbe.h"
 #include "receiver/TelnetShellAccess.h"
 #include "receiver/jobs/DiskProbeJob.h"
@@ -30,8 +29,7 @@ public:
     }
     QString Description() const override {
         return Summary() + QStringLiteral(" Asked of the receiver's shell over telnet (the "
-                                          "telnet port, the same user and password). Printed "
-                                          "even with --quiet: it is the command's answer.");
+                                          "telnet port, the same user and password).");
     }
 
     int Run(TCommandContext& context) override {
@@ -47,7 +45,7 @@ public:
                 throw ECliFailure(esFailed, QStringLiteral("the receiver's shell gave no answer "
                                                            "about %1 in time")
                                                 .arg(folder));
-            Terminal::Write(stdout, QStringLiteral("%1  %2\n").arg(folder, StateText(*state)));
+            Say(context, QStringLiteral("%1  %2").arg(folder, StateText(*state)));
         }
         shell.Close();
         return esSuccess;

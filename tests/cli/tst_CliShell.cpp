@@ -39,17 +39,20 @@ private slots:
                                      "/media/usb  no disk mounted (the folder is on the "
                                      "receiver's flash)\n";
     }
-    // The answer even with --quiet: it is what the command is for.
+    // One line a mount point; with --quiet nothing but the exit status.
     void disk() {
         QFETCH(QByteArray, mounted);
         QFETCH(QString, expected);
         if (!mounted.isEmpty())
             WriteBytes(m_telnet->StateDir() + "/mounted", mounted);
-        const TCliResult result = m_rig->Run({"disk", "--quiet"});
+        const TCliResult result = m_rig->Run({"disk"});
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         QCOMPARE(result.out, expected);
         QCOMPARE(result.err, QString());
-        QCOMPARE(m_telnet->LoginLog(), QStringList{"login root ok"});
+        const TCliResult quiet = m_rig->Run({"disk", "--quiet"});
+        QCOMPARE(quiet.exitCode, 0);
+        QCOMPARE(quiet.out + quiet.err, QString());
+        QCOMPARE(m_telnet->LoginLog(), (QStringList{"login root ok", "login root ok"}));
     }
 
     void install_data() {
