@@ -74,6 +74,9 @@ private slots:
     // A file the receiver lists but cannot send (a link to nothing): status 4 and the
     // receiver's words; no dated backup, no partial one, and the latest folders untouched.
     void failedFetchKeepsNothing() {
+#ifdef Q_OS_WIN
+        QSKIP("QFile::link makes a shell shortcut here, which the server sends as a file");
+#endif
         WriteBytes(m_rig->Folder() + "enigma2/lamedb", "the latest backup's lamedb");
         QVERIFY(QFile::link("/nonexistent/target", m_ftp->Root() + "/etc/enigma2/broken"));
         const TCliResult result = m_rig->Run({"backup", "--quiet"});
