@@ -14,6 +14,7 @@
 #include "app/platform/ScriptedDialogs.h"
 #include "app/platform/ShellLauncher.h"
 #include "features/InstallFeatures.h"
+#include "features/common/FileColumns.h"
 #include "features/common/LocalBrowser.h"
 #include "features/media/MediaPanel.h"
 
