@@ -32,6 +32,13 @@ public:
 
     // The entries of the folder, in the order the receiver lists them.
     virtual QList<TRemoteEntry> List(const QString& folder) = 0;
+    // The same entries, listed by the folder's path without entering it first (FTP: LIST with
+    // the path, where List sends CWD and LIST). A receiver sees fewer commands; what is listed
+    // is the same, so the default is List.
+    virtual QList<TRemoteEntry> ListByPath(const QString& folder) { return List(folder); }
+    // Enters the folder (FTP: CWD). Every path a job gives is a full one, so this changes no
+    // result, only the commands a receiver sees; the default does nothing.
+    virtual void EnterFolder(const QString& /*folder*/) {}
     // The file's size; -1 when the receiver gives none (no such file, a folder).
     virtual qint64 Size(const QString& path) = 0;
 

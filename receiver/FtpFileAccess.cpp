@@ -34,6 +34,19 @@ TFtpFileAccess::~TFtpFileAccess() = default;
 QList<TRemoteEntry> TFtpFileAccess::List(const QString& folder) {
     m_session.ChangeDirectory(folder);
     m_session.ListDirectory();
+    return ListedEntries();
+}
+
+QList<TRemoteEntry> TFtpFileAccess::ListByPath(const QString& folder) {
+    m_session.ListDirectory(nullptr, folder);
+    return ListedEntries();
+}
+
+void TFtpFileAccess::EnterFolder(const QString& folder) {
+    m_session.ChangeDirectory(folder);
+}
+
+QList<TRemoteEntry> TFtpFileAccess::ListedEntries() {
     QList<TRemoteEntry> entries;
     for (const auto& item : m_session.ListingItems())
         entries << EntryOf(*item);
@@ -46,8 +59,7 @@ qint64 TFtpFileAccess::Size(const QString& path) {
 
 // The session's work events are the progress callback's for the length of one transfer; the
 // handlers they held before are theirs again afterwards, however the transfer ends.
-template <typename Transfer>
-void TFtpFileAccess::Watched(Transfer&& transfer) {
+template <typename Transfer> void TFtpFileAccess::Watched(Transfer&& transfer) {
     if (!m_progress)
         return transfer();
     TWorkEvent before = std::exchange(

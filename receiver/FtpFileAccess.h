@@ -2,8 +2,9 @@
 
 // The receiver's files over an FTP session of our client. The session stays the caller's:
 // the window lends one of its sessions, the command line opens one for the run
-// (OpenFtpSession). The commands sent are the client's own (CWD and LIST for a listing, SIZE,
-// RETR, STOR and APPE, DELE, MKD, RNFR and RNTO), in the session's transfer type.
+// (OpenFtpSession). The commands sent are the client's own (CWD and LIST for a listing, LIST
+// with the path for one by path, CWD to enter a folder, SIZE, RETR, STOR and APPE, DELE, MKD,
+// RNFR and RNTO), in the session's transfer type.
 
 #include "receiver/FileAccess.h"
 
@@ -18,6 +19,8 @@ public:
     ~TFtpFileAccess() override;
 
     QList<TRemoteEntry> List(const QString& folder) override;
+    QList<TRemoteEntry> ListByPath(const QString& folder) override;
+    void EnterFolder(const QString& folder) override;
     qint64 Size(const QString& path) override;
     void Get(const QString& remotePath, const QString& localPath) override;
     void Get(const QString& remotePath, QIODevice& into, qint64 offset) override;
@@ -33,9 +36,10 @@ public:
     TFtpClient& Session() const { return m_session; }
 
 private:
+    // The entries of the listing the session received last.
+    QList<TRemoteEntry> ListedEntries();
     // Runs a transfer with the session's work events reporting to the progress callback.
-    template <typename Transfer>
-    void Watched(Transfer&& transfer);
+    template <typename Transfer> void Watched(Transfer&& transfer);
 
     TFtpClient& m_session;
     TTransferProgress m_progress;

@@ -75,7 +75,7 @@ void TMediaPanel::DeleteRemote(const TMediaDevice& device) {
     const TFeatureRun run(m_window, {{}, m_status});
     run.Run([&] {
         m_window.SetKeepAliveMode(kamBrowsingBusy);
-        m_host->BeginRun();
+        m_jobView->BeginRun();
         m_job->Delete(SelectedRemoteSets(), device.folder);
         RefreshRemoteList(device.folder);
         SetStatus(QString());

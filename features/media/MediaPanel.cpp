@@ -40,9 +40,7 @@ TMediaPanel::TMediaPanel(TMainWindow& form)
     , m_transferFiles(form.MediaTransferSession()) {
     setObjectName(QStringLiteral("MediaFeature"));
     Build();
-    m_host = std::make_unique<TMediaJobHost>(
-        m_window, TMediaJobHost::TWidgets{m_status, m_progress, m_percentText, m_rateText});
-    m_job = std::make_unique<TRecordingsJob>(m_browsingFiles, m_transferFiles, *m_host);
+    BuildJob();
     ConnectHandlers();
 }
 
@@ -89,6 +87,18 @@ void TMediaPanel::Build() {
                                        QStringLiteral("Cancel"));
     m_cancel->setEnabled(false); // only while a transfer runs
     AnchorControls(group);
+}
+
+// The job's status goes to the status line, its progress onto the bar and its texts, and
+// Cancel back to it.
+void TMediaPanel::BuildJob() {
+    m_jobView = std::make_unique<TMediaProgress>(m_progress, m_percentText, m_rateText);
+    TWindowJobView view{m_status,
+                        [this](const TJobProgress& progress) { m_jobView->Show(progress); },
+                        {m_status, m_progress, m_percentText, m_rateText}};
+    m_host = std::make_unique<TWindowJobHost>(m_window, std::move(view));
+    m_host->SetCancelled([this] { return m_jobView->Cancelled(); });
+    m_job = std::make_unique<TRecordingsJob>(m_browsingFiles, m_transferFiles, *m_host);
 }
 
 // The local browser takes the left half of the growth and the receiver's list the right half;
@@ -177,7 +187,7 @@ void TMediaPanel::OnDeviceChanged() {
 // A folder just made is empty: the list shows nothing until the device is chosen again.
 void TMediaPanel::ShowDeviceFolder(const TMediaDevice& device) {
     m_folderBox->clear();
-    m_host->BeginRun();
+    m_jobView->BeginRun();
     QList<TRecordingRow> rows;
     try {
         rows = m_job->List(device.folder);
@@ -191,7 +201,7 @@ void TMediaPanel::ShowDeviceFolder(const TMediaDevice& device) {
 }
 
 void TMediaPanel::RefreshRemoteList(const QString& folder) {
-    m_host->BeginRun();
+    m_jobView->BeginRun();
     ShowRows(m_job->List(folder));
 }
 
@@ -210,7 +220,7 @@ void TMediaPanel::ShowRows(const QList<TRecordingRow>& rows) {
 // The job ends its transfer at its next progress report, within a chunk: ABOR goes out and
 // the data connection is closed; the job then leaves the files consistent.
 void TMediaPanel::OnCancelClicked() {
-    m_host->RequestCancel();
+    m_jobView->RequestCancel();
     SetStatus(QStringLiteral("Cancelling..."));
 }
 

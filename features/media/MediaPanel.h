@@ -4,11 +4,13 @@
 // recording folder on the right, transfers and deletions between them. The work on the
 // receiver is the recordings job's (TRecordingsJob): its listings, titles and deletes go over
 // the browsing session, its transfers over the media transfer session; the panel shows what
-// the job returns and reports (TMediaJobHost) and locks what a run must not touch.
+// the job returns and reports (the window's job host, with the transfer's progress in
+// TMediaProgress) and locks what a run must not touch.
 
 #include "app/FeatureRun.h"
 #include "app/platform/Dialogs.h"
-#include "features/media/MediaJobHost.h"
+#include "features/common/WindowJobHost.h"
+#include "features/media/MediaProgress.h"
 #include "receiver/DiskProbe.h"
 #include "receiver/FtpFileAccess.h"
 #include "receiver/jobs/RecordingSets.h"
@@ -55,6 +57,7 @@ public:
 
 private:
     void Build();
+    void BuildJob();
     void AnchorControls(QWidget* group);
     void ConnectHandlers();
     std::optional<TMediaDevice> Device() const;
@@ -104,6 +107,7 @@ private:
     int m_position = 0;             // the device position last chosen; -1 for typed text
     TFtpFileAccess m_browsingFiles; // the browsing session: listings, titles, deletes
     TFtpFileAccess m_transferFiles; // the media transfer session: the recordings' bytes
-    std::unique_ptr<TMediaJobHost> m_host;
+    std::unique_ptr<TMediaProgress> m_jobView;
+    std::unique_ptr<TWindowJobHost> m_host;
     std::unique_ptr<TRecordingsJob> m_job;
 };

@@ -129,7 +129,7 @@ void TMediaPanel::Upload(const TMediaDevice& device) {
 // No cancel is asked for yet, and Cancel can be clicked until the run ends, however it ends.
 TMediaPanel::TTransferRunScope::TTransferRunScope(TMediaPanel& panel)
     : m_panel(panel) {
-    m_panel.m_host->BeginRun();
+    m_panel.m_jobView->BeginRun();
     m_panel.m_cancel->setEnabled(true);
 }
 

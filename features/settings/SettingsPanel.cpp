@@ -1,13 +1,13 @@
+// The Settings Backup panel's controls, its lists of the latest backup, and how it shows the
+// progress of its jobs.
+
 #include "features/settings/SettingsPanel.h"
 
 #include "app/Anchors.h"
 #include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "receiver/jobs/BackupFolders.h"
-#include "ftp/client/FtpClient.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QProgressBar>
@@ -18,6 +18,11 @@ TSettingsPanel::TSettingsPanel(TMainWindow& form)
     : QObject(&form)
     , m_window(form) {
     BuildControls();
+    TWindowJobView view;
+    view.statusLabel = m_statusLabel;
+    view.progress = [this](const TJobProgress& progress) { OnJobProgress(progress); };
+    view.painted = {m_enigma2List, m_tuxboxList, m_backupButton, m_restoreButton, m_progressBar};
+    m_host = std::make_unique<TWindowJobHost>(m_window, std::move(view));
     ConnectHandlers();
 }
 
@@ -65,15 +70,6 @@ void TSettingsPanel::ConnectHandlers() {
     m_window.SetPanelHooks(QStringLiteral("SettingsPanel"), [this] { OnPanelShowing(); }, {});
     m_window.OnClick(m_backupButton, [this] { OnBackupClicked(); });
     m_window.OnClick(m_restoreButton, [this] { OnRestoreClicked(); });
-    // The settings session serves this panel alone, so its progress is this panel's.
-    TFtpClient& ftp = m_window.SettingsSession();
-    ftp.OnWorkBegin = [this](TFtpClient* sender, TWorkMode mode, qint64 countMax) {
-        OnTransferBegin(sender, mode, countMax);
-    };
-    ftp.OnWork = [this](TFtpClient* sender, TWorkMode mode, qint64 count) {
-        OnTransferProgress(sender, mode, count);
-    };
-    ftp.OnWorkEnd = [this](TFtpClient* sender, TWorkMode mode) { OnTransferEnd(sender, mode); };
 }
 
 TFeatureRun TSettingsPanel::FeatureRun() const {
@@ -87,21 +83,15 @@ void TSettingsPanel::OnPanelShowing() {
     RefreshLocalLists();
 }
 
-void TSettingsPanel::OnTransferBegin(TFtpClient*, TWorkMode, qint64) {
+// The bar shows the byte count itself, not a share: it is full once 100 bytes have moved, and
+// when a file's transfer has ended (done has reached its total).
+void TSettingsPanel::OnJobProgress(const TJobProgress& progress) {
     SetOwnButtonsEnabled(false);
-    Redraw({m_backupButton, m_restoreButton});
-}
-
-// The bar shows the byte count itself, not a share: it is full once 100 bytes have moved.
-void TSettingsPanel::OnTransferProgress(TFtpClient*, TWorkMode, qint64 count) {
-    SetOwnButtonsEnabled(false);
-    const auto low32 = static_cast<qint32>(static_cast<quint32>(count));
-    m_progressBar->setValue(std::clamp(low32, m_progressBar->minimum(), m_progressBar->maximum()));
-    Redraw({m_enigma2List, m_tuxboxList, m_backupButton, m_restoreButton, m_progressBar});
-}
-
-void TSettingsPanel::OnTransferEnd(TFtpClient*, TWorkMode) {
-    m_progressBar->setValue(m_progressBar->maximum());
+    const auto low32 = static_cast<qint32>(static_cast<quint32>(progress.done));
+    const bool ended = progress.total >= 0 && progress.done >= progress.total;
+    m_progressBar->setValue(
+        ended ? m_progressBar->maximum()
+              : std::clamp(low32, m_progressBar->minimum(), m_progressBar->maximum()));
 }
 
 void TSettingsPanel::RefreshLocalLists() {
@@ -120,20 +110,6 @@ void TSettingsPanel::RefreshCfgList() {
 void TSettingsPanel::SetOwnButtonsEnabled(bool enabled) {
     m_backupButton->setEnabled(enabled);
     m_restoreButton->setEnabled(enabled);
-}
-
-// When due, all widgets marked so far are painted in one pass of the window, with one flush
-// to the screen, instead of one synchronous paint and flush per widget.
-void TSettingsPanel::Redraw(std::initializer_list<QWidget*> widgets) {
-    for (QWidget* widget : widgets)
-        widget->update();
-    if (m_redrawPace.Due())
-        QCoreApplication::sendPostedEvents(m_window.window(), QEvent::UpdateRequest);
-}
-
-void TSettingsPanel::LetMessagesRun() {
-    if (m_messagePace.Due())
-        TMainWindow::ProcessMessages();
 }
 
 QString TSettingsPanel::Folder(const char* name) const {

@@ -1,35 +1,17 @@
-// The restore: a backup written back to the receiver over the settings session. The user
-// picks the backup (the latest by default, or a dated one) and sees which of its files
-// differ from the receiver before anything is written; when nothing differs, nothing is
-// written. It creates or replaces receiver files and never removes one the backup lacks.
+// The restore from the panel: a backup written back to the receiver by the restore job over
+// the settings session. The user picks the backup (the latest by default, or a dated one)
+// and sees which of its files differ from the receiver before anything is written; when
+// nothing differs, nothing is written. It creates or replaces receiver files and never
+// removes one the backup lacks.
 
 #include "app/MainWindow.h"
-#include "receiver/jobs/BackupFolders.h"
-#include "receiver/jobs/BackupHistory.h"
-#include "receiver/jobs/RestoreDifferences.h"
 #include "features/settings/SettingsPanel.h"
-#include "ftp/client/FtpClient.h"
+#include "receiver/FtpFileAccess.h"
+#include "receiver/jobs/SettingsRestoreJob.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
-
-namespace {
-
-QStringList ListNames(const QListWidget* list) {
-    QStringList names;
-    names.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i)
-        names << list->item(i)->text();
-    return names;
-}
-
-const QString kRestored =
-    QStringLiteral("Settings restored now reboot receiver by powering off and on");
-
-} // namespace
 
 void TSettingsPanel::OnRestoreClicked() {
     m_progressBar->setValue(0);
@@ -45,13 +27,17 @@ void TSettingsPanel::OnRestoreClicked() {
     const TFeatureRun run = FeatureRun();
     run.Run([&] {
         m_statusLabel->setText(QStringLiteral("Restoring settings please wait"));
-        m_enigma2List->addItems(BackupFolders::PlainFiles(FolderIn(*backup, "enigma2")));
-        m_tuxboxList->addItems(BackupFolders::PlainFiles(FolderIn(*backup, "tuxbox")));
+        TFtpFileAccess files(m_window.SettingsSession());
+        TSettingsRestoreJob job(files, *m_host, *backup);
+        m_enigma2List->addItems(job.Enigma2Files());
+        m_tuxboxList->addItems(job.TuxboxFiles());
         if (!LocalFoldersHoldFiles(*backup))
             return;
         run.Lock(TKeepAliveMode::kamSettingsBusy);
-        if (ConfirmDifferences(*backup))
-            Restore(*backup);
+        if (!ConfirmDifferences(job))
+            return;
+        job.Write();
+        FinishRestore();
     });
 }
 
@@ -59,22 +45,19 @@ void TSettingsPanel::OnRestoreClicked() {
 // With no dated backup there is nothing to choose. The folder the chosen backup's enigma2,
 // tuxbox and cfg lie in; nothing when the user cancelled.
 std::optional<QString> TSettingsPanel::ChooseBackup() {
-    const QString programFolder = m_window.ProgramFolder();
-    const QStringList dated = BackupHistory::Backups(programFolder);
-    if (dated.isEmpty())
-        return programFolder;
-    TChoiceOptions options;
-    options.title = QStringLiteral("Restore Settings to Receiver");
-    options.text = QStringLiteral("Which backup do you want to restore?");
-    options.items << QStringLiteral("Latest backup (") + programFolder + u')';
-    options.items << dated;
-    options.objectName = QStringLiteral("BackupChooser");
-    const std::optional<int> chosen = m_window.Dialogs().Choose(options);
-    if (!chosen)
+    const QList<TBackupChoice> choices = BackupChoices(m_window.ProgramFolder());
+    if (choices.size() == 1)
+        return choices.front().folder;
+    QStringList labels;
+    for (const TBackupChoice& choice : choices)
+        labels << choice.label;
+    m_host->SetChoiceBox(QStringLiteral("BackupChooser"),
+                         QStringLiteral("Restore Settings to Receiver"));
+    const std::optional<int> chosen =
+        m_host->Choose(QStringLiteral("Which backup do you want to restore?"), labels);
+    if (!chosen || *chosen < 0 || *chosen >= choices.size())
         return std::nullopt;
-    if (*chosen == 0)
-        return programFolder;
-    return BackupHistory::HistoryFolder(programFolder) + dated[*chosen - 1] + QDir::separator();
+    return choices[*chosen].folder;
 }
 
 // Both local folders must hold files before anything is sent; the enigma2 folder is checked
@@ -97,11 +80,8 @@ bool TSettingsPanel::LocalFoldersHoldFiles(const QString& backup) {
 
 // Nothing is written before the user has seen what would change and agreed; a backup the
 // receiver already holds is not written at all.
-bool TSettingsPanel::ConfirmDifferences(const QString& backup) {
-    const QStringList differences = RestoreDifferences::Find(
-        m_window.SettingsSession(),
-        RestoreDifferences::Plan(backup, ListNames(m_enigma2List),
-                                 ListNames(m_tuxboxList)));
+bool TSettingsPanel::ConfirmDifferences(TSettingsRestoreJob& job) {
+    const QStringList differences = job.Differences();
     if (differences.isEmpty()) {
         ReturnToIdle();
         m_window.Log(QStringLiteral("Nothing differs: nothing restored"));
@@ -114,50 +94,17 @@ bool TSettingsPanel::ConfirmDifferences(const QString& backup) {
         QString::number(differences.size()) +
         QString::fromLatin1(differences.size() == 1 ? " file differs" : " files differ") +
         QStringLiteral(" from the receiver. Write the backup to the receiver?");
-    if (m_window.Dialogs().AskYesNoAbout(question, differences))
+    if (m_host->AskYesNo(question, differences))
         return true;
     ReturnToIdle();
     return false;
 }
 
-void TSettingsPanel::Restore(const QString& backup) {
-    RestoreFolder(QStringLiteral("/etc/enigma2/"), FolderIn(backup, "enigma2"), m_enigma2List);
-    m_enigma2List->repaint();
-    RestoreFolder(QStringLiteral("/etc/tuxbox/"), FolderIn(backup, "tuxbox"), m_tuxboxList);
-    m_tuxboxList->repaint();
-    m_progressBar->setValue(0);
-    RestoreFixedFiles(FolderIn(backup, "cfg"));
-    FinishRestore();
-}
-
-// The listing before the uploads is not consulted: every local file goes up.
-void TSettingsPanel::RestoreFolder(const QString& remoteFolder, const QString& localFolder,
-                                   const QListWidget* list) {
-    TFtpClient& ftp = m_window.SettingsSession();
-    ftp.ChangeDirectory(QStringLiteral("/"));
-    ftp.ChangeDirectory(remoteFolder);
-    ftp.ListDirectory();
-    for (const QString& name : ListNames(list))
-        ftp.UploadFile(localFolder + name, remoteFolder + name, false);
-}
-
-// A single file goes back when the backup holds it, empty or not.
-void TSettingsPanel::RestoreFixedFiles(const QString& cfg) {
-    TFtpClient& ftp = m_window.SettingsSession();
-    ftp.ChangeDirectory(QStringLiteral("/"));
-    ftp.ListDirectory();
-    for (const BackupFolders::TFixedFile& file : BackupFolders::FixedFiles()) {
-        const QString localPath = cfg + QString::fromLatin1(file.localName);
-        if (QFileInfo(localPath).isFile())
-            ftp.UploadFile(localPath, QString::fromLatin1(file.remotePath), false);
-    }
-}
-
-// The box has no full stop, the Information list line has one.
+// The job logged the closing line; the box has it without its full stop.
 void TSettingsPanel::FinishRestore() {
     m_window.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
-    m_window.Dialogs().ShowInformation(kRestored);
-    m_window.Log(kRestored + QLatin1Char('.'));
+    m_window.Dialogs().ShowInformation(
+        QStringLiteral("Settings restored now reboot receiver by powering off and on"));
     RefreshLocalLists();
     m_progressBar->setValue(0);
     m_statusLabel->clear();

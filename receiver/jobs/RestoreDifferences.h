@@ -3,14 +3,16 @@
 // What a restore would change on the receiver, found before anything is written: for every
 // file the restore would write, whether the receiver lacks it, holds it at another size, or
 // (for files up to kCompareBytesLimit) holds other bytes. Sizes come from one listing per
-// folder and SIZE for the single files; the small files are fetched in the session's
-// transfer type, the type the backup was fetched in, so both are in the same form.
+// folder (by its path: the folder is not entered) and the size the receiver gives for the
+// single files; the small files are fetched the way the backup fetched them (over FTP in the
+// session's transfer type), so both are in the same form.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
-class TFtpClient;
+class TFileAccess;
 
 namespace RestoreDifferences {
 
@@ -39,8 +41,11 @@ struct TRestorePlan {
 // rows of the fixed file table its cfg folder holds.
 TRestorePlan Plan(const QString& backup, const QStringList& enigma2, const QStringList& tuxbox);
 
+// Told of each receiver file fetched to be compared, with its size, before its bytes move.
+using TCompareFetch = std::function<void(const QString& remotePath, qint64 size)>;
+
 // One line per file that differs ("/etc/enigma2/lamedb: 120 bytes in the backup, 98 on the
 // receiver"), in the order the restore writes; empty when the receiver holds the backup.
-QStringList Find(TFtpClient& ftp, const TRestorePlan& plan);
+QStringList Find(TFileAccess& files, const TRestorePlan& plan, const TCompareFetch& fetching = {});
 
 } // namespace RestoreDifferences

@@ -30,9 +30,11 @@ public:
     QStringList TuxboxFiles() const;
 
     // One line per file that differs from the receiver, in the order the restore writes;
-    // empty when the receiver already holds the backup.
+    // empty when the receiver already holds the backup. Nothing is written.
     QStringList Differences();
-    // Writes every file of the backup to the receiver.
+    // Writes every file of the backup to the receiver, and logs the closing line that asks
+    // for the receiver to be powered off and on. A restore the host cancelled stops between
+    // two files without that line.
     void Write();
 
 private:

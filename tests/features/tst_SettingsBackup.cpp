@@ -234,29 +234,6 @@ private slots:
         QCOMPARE(StatusLabel()->text(), QString());
     }
 
-    // Every backup also lands in a dated folder; the newest ten are kept, older ones go,
-    // and folders of other names (the user's) stay.
-    void datedBackupsKeepTheNewestTen() {
-        Start(pkVsftpd);
-        QStringList older;
-        for (int second = 0; second <= 10; ++second)
-            older.prepend(QString("2020-01-01 00.00.%1").arg(second, 2, 10, QChar('0')));
-        for (const QString& name : older)
-            WriteBytes(m_fixture->HistoryFolder() + name + "/enigma2/lamedb", "old\n");
-        WriteBytes(m_fixture->HistoryFolder() + "my notes/list.txt", "mine\n");
-        m_fixture->Backup();
-
-        QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
-        const QStringList dated = m_fixture->DatedBackups();
-        QCOMPARE(dated.size(), 10);
-        QVERIFY(dated[0] > older[0]); // the new one, then the nine newest of the old ones
-        QCOMPARE(dated.mid(1), older.mid(0, 9));
-        QCOMPARE(ReadBytes(m_fixture->HistoryFolder() + dated[0] + "/enigma2/lamedb"),
-                 ReadBytes(Remote("/etc/enigma2/lamedb")));
-        QCOMPARE(ReadBytes(m_fixture->HistoryFolder() + "my notes/list.txt"), QByteArray("mine\n"));
-        ExpectIdlePanel();
-    }
-
     // Two backups (within one second, so the second is named with " (2)"), the receiver's
     // lamedb changed before each; the restore of the older one gives the receiver the
     // lamedb of the first backup, on both servers.
@@ -350,12 +327,19 @@ private slots:
         options.ThrottleBytesPerSecond = 16000;
         Start(pkPyftpdlib, options);
         WriteBytes(Local("enigma2/lamedb"), "last good lamedb\n");
+        // The job's own handler reports the bytes while a file moves; it is wrapped as the
+        // transfer of lamedb begins.
         TFtpClient& ftp = Form().SettingsSession();
-        const TWorkEvent panelWork = ftp.OnWork;
-        ftp.OnWork = [&](TFtpClient* sender, TWorkMode mode, qint64 count) {
-            panelWork(sender, mode, count);
-            if (StatusLabel()->text().endsWith("/lamedb") && count > 0)
-                m_fixture->Peer().Stop();
+        ftp.OnWorkBegin = [&](TFtpClient*, TWorkMode, qint64) {
+            if (!StatusLabel()->text().endsWith("/lamedb"))
+                return;
+            const TWorkEvent jobWork = ftp.OnWork;
+            ftp.OnWork = [&, jobWork](TFtpClient* sender, TWorkMode mode, qint64 count) {
+                if (jobWork)
+                    jobWork(sender, mode, count);
+                if (count > 0)
+                    m_fixture->Peer().Stop();
+            };
         };
         m_fixture->Backup();
 

@@ -1,10 +1,11 @@
 // The Settings Backup panel without a receiver: showing it, the questions declined, the
-// restore's empty-folder checks (they end before any traffic) and the progress handlers of
-// the session FTP.
+// restore's empty-folder checks (they end before any traffic) and how it shows the progress
+// its jobs report.
 
 #include "../app/AppFixture.h"
 #include "../app/WidgetProbes.h"
 #include "features/common/RedrawPacer.h"
+#include "features/settings/SettingsPanel.h"
 #include "ftp/client/FtpClient.h"
 
 #include <QDir>
@@ -139,7 +140,8 @@ private slots:
     }
 
     // The bar takes the byte count itself, clamped to 0..100 from its low 32 bits; the end of
-    // a transfer fills it. Every progress event locks the two buttons again.
+    // a file's transfer (done reaching its total) fills it. Every progress report locks the
+    // two buttons again.
     void progressHandlers_data() {
         QTest::addColumn<qint64>("count");
         QTest::addColumn<int>("position");
@@ -154,22 +156,23 @@ private slots:
         QFETCH(qint64, count);
         QFETCH(int, position);
         ShowPanel();
-        TFtpClient& ftp = m_app->Form().SettingsSession();
+        TJobHost& host = Panel().JobHost();
         auto* bar = m_app->Control<QProgressBar>("ProgressBar1");
-        ftp.OnWorkBegin(&ftp, wmRead, 0);
+        const QString file = "/etc/enigma2/lamedb";
+        host.Progress({file, 0, -1, 0});
         QVERIFY(!m_app->Control<QPushButton>("Button8")->isEnabled());
         QVERIFY(!m_app->Control<QPushButton>("Button9")->isEnabled());
         ShowPanel();
-        ftp.OnWork(&ftp, wmRead, count);
+        host.Progress({file, count, -1, 0});
         QCOMPARE(bar->value(), position);
         QVERIFY(!m_app->Control<QPushButton>("Button8")->isEnabled());
         QVERIFY(!m_app->Control<QPushButton>("Button9")->isEnabled());
-        ftp.OnWorkEnd(&ftp, wmRead);
+        host.Progress({file, count, count, 0});
         QCOMPARE(bar->value(), 100);
     }
 
-    // A progress event paints the bar, the lists and the buttons while the handler still
-    // runs: no event loop is needed for the user to see the transfer move.
+    // A progress report paints the bar, the lists and the buttons while the job still runs:
+    // no event loop is needed for the user to see the transfer move.
     void progressEventPaints() {
         ShowPanel();
         m_app->Form().show();
@@ -181,8 +184,7 @@ private slots:
              {static_cast<QObject*>(list), static_cast<QObject*>(list->viewport()),
               static_cast<QObject*>(m_app->Control<QWidget>("Button9"))})
             watched->installEventFilter(&painted);
-        TFtpClient& ftp = m_app->Form().SettingsSession();
-        ftp.OnWork(&ftp, wmRead, 60);
+        Panel().JobHost().Progress({"/etc/enigma2/lamedb", 60, -1, 0});
         QVERIFY(painted.objects.contains(list) || painted.objects.contains(list->viewport()));
         QVERIFY(painted.objects.contains(m_app->Control<QWidget>("Button9")));
     }
@@ -213,6 +215,7 @@ private:
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     QListWidget* List(const QString& name) const { return m_app->Control<QListWidget>(name); }
+    TSettingsPanel& Panel() const { return *m_app->Form().findChild<TSettingsPanel*>(); }
 
     std::unique_ptr<TAppFixture> m_app;
 };

@@ -4,7 +4,7 @@
 // upload continued later (REST, APPE); the replace question; hostile names; a server that
 // stops in the middle, or sends less than it announced, and names with umlauts.
 
-#include "JobHostRecorder.h"
+#include "RecordingJobHost.h"
 #include "ftp/client/FtpClient.h"
 #include "receiver/FtpFileAccess.h"
 #include "receiver/Receiver.h"
@@ -128,14 +128,17 @@ public:
     std::unique_ptr<TFtpClient> transferSession;
     std::unique_ptr<TFtpFileAccess> listing;
     std::unique_ptr<TFtpFileAccess> transfers;
-    TJobHostRecorder host;
+    TRecordingJobHost host;
     std::unique_ptr<TRecordingsJob> job;
     QTemporaryDir local;
 };
 
-// Cancels once a file's first piece has moved.
-bool AfterFirstPiece(const TJobProgress& progress) {
-    return progress.done - progress.offset >= kFirstPiece;
+// The user cancels once a file's first piece has moved.
+std::function<void(const TJobProgress&)> CancelAfterFirstPiece(TRecordingJobHost& host) {
+    return [&host](const TJobProgress& progress) {
+        if (progress.done - progress.offset >= kFirstPiece)
+            host.cancelled = true;
+    };
 }
 
 } // namespace
@@ -209,7 +212,7 @@ private slots:
             QCOMPARE(ReadBytes(m_rig->Local(name)), ReadBytes(m_rig->Remote(name)));
             expected << m_rig->Prefix() + name + " download complete";
         }
-        QCOMPARE(m_rig->host.logs, expected);
+        QCOMPARE(m_rig->host.log, expected);
         QCOMPARE(m_rig->Commands("RETR"), m_rig->Logged(SetMembers(kBoerse)));
         QStringList written = SetMembers(kBoerse);
         written.sort();
@@ -218,7 +221,7 @@ private slots:
                                               m_rig->Prefix()));
         QCOMPARE(m_rig->host.statuses.last(), QString());
 
-        const QList<TJobProgress>& reports = m_rig->host.reports;
+        const QList<TJobProgress>& reports = m_rig->host.progress;
         QCOMPARE(reports.first().file, SetMembers(kBoerse).first());
         QCOMPARE(reports.first().done, qint64(0));
         QCOMPARE(reports.last().file, QString());
@@ -235,29 +238,29 @@ private slots:
         Start();
         const QByteArray payload = Pattern(24 << 20);
         WriteBytes(m_rig->Remote("big.ts"), payload);
-        m_rig->host.cancelWhen = AfterFirstPiece;
+        m_rig->host.onProgress = CancelAfterFirstPiece(m_rig->host);
         QVERIFY(!m_rig->DownloadFile("big.ts"));
 
         QVERIFY(!QFile::exists(m_rig->Local("big.ts")));
         const QByteArray part = ReadBytes(m_rig->Local("big.ts.part"));
         QVERIFY(part.size() > 0 && part.size() < payload.size());
         QCOMPARE(part, payload.left(part.size()));
-        QCOMPARE(m_rig->host.logs,
+        QCOMPARE(m_rig->host.log,
                  QStringList{m_rig->Prefix() + QString("big.ts download cancelled: %1 bytes kept "
                                                        "in big.ts.part to continue later")
                                                    .arg(part.size())});
-        QCOMPARE(m_rig->host.reports.last().file, QString());
+        QCOMPARE(m_rig->host.progress.last().file, QString());
 
-        m_rig->host.cancelWhen = {};
+        m_rig->host.onProgress = {};
         m_rig->host.cancelled = false;
-        m_rig->host.yesNoAnswers << true;
+        m_rig->host.yesNoAnswers.enqueue(true);
         QVERIFY(m_rig->DownloadFile("big.ts"));
-        QCOMPARE(m_rig->host.yesNoQuestions,
+        QCOMPARE(m_rig->host.questions,
                  QStringList{"big.ts was partly downloaded. Continue where it stopped?"});
         QCOMPARE(ReadBytes(m_rig->Local("big.ts")), payload);
         QVERIFY(!QFile::exists(m_rig->Local("big.ts.part")));
         QVERIFY(m_rig->peer.FtpCommands().contains(QString("REST %1").arg(part.size())));
-        QCOMPARE(m_rig->host.logs.last(), m_rig->Prefix() + "big.ts download complete");
+        QCOMPARE(m_rig->host.log.last(), m_rig->Prefix() + "big.ts download complete");
     }
 
     // Cancel ends the upload; the part on the receiver stays, as both servers can continue it,
@@ -268,27 +271,27 @@ private slots:
         Start();
         const QByteArray payload = Pattern(24 << 20);
         WriteBytes(m_rig->Local("up.ts"), payload);
-        m_rig->host.cancelWhen = AfterFirstPiece;
+        m_rig->host.onProgress = CancelAfterFirstPiece(m_rig->host);
         QVERIFY(!m_rig->UploadFile("up.ts"));
-        QCOMPARE(m_rig->host.logs,
+        QCOMPARE(m_rig->host.log,
                  QStringList{kMovie + "/up.ts upload cancelled: the part on the receiver can be "
                                       "continued later"});
         const QByteArray part = ReadBytes(m_rig->Remote("up.ts"));
         QVERIFY(part.size() < payload.size());
         QCOMPARE(part, payload.left(part.size()));
 
-        m_rig->host.cancelWhen = {};
+        m_rig->host.onProgress = {};
         m_rig->host.cancelled = false;
-        m_rig->host.yesNoAnswers << true;
+        m_rig->host.yesNoAnswers.enqueue(true);
         QVERIFY(m_rig->UploadFile("up.ts"));
         if (!part.isEmpty()) {
             QCOMPARE(
-                m_rig->host.yesNoQuestions,
+                m_rig->host.questions,
                 QStringList{"up.ts is incomplete on the receiver. Continue where it stopped?"});
             QCOMPARE(m_rig->Commands("APPE"), QStringList{"up.ts"});
         }
         QCOMPARE(ReadBytes(m_rig->Remote("up.ts")), payload);
-        QCOMPARE(m_rig->host.logs.last(), kMovie + "/up.ts upload complete");
+        QCOMPARE(m_rig->host.log.last(), kMovie + "/up.ts upload complete");
         QCOMPARE(m_rig->peer.FtpCommands().last(), "SIZE " + kMovie + "/up.ts");
     }
 
@@ -302,7 +305,7 @@ private slots:
             expected << kMovie + "/" + name + " upload complete";
         }
         QVERIFY(m_rig->job->Upload({SetOf("new.ts")}, m_rig->local.path(), kMovie));
-        QCOMPARE(m_rig->host.logs, expected);
+        QCOMPARE(m_rig->host.log, expected);
         QCOMPARE(m_rig->Commands("STOR"), SetMembers("new.ts"));
         for (const QString& name : SetMembers("new.ts"))
             QCOMPARE(ReadBytes(m_rig->Remote(name)), Pattern(1000 + name.size()));
@@ -320,7 +323,7 @@ private slots:
                 expected << kMovie + "/" + name + " deleted";
             }
         }
-        QCOMPARE(m_rig->host.logs, expected);
+        QCOMPARE(m_rig->host.log, expected);
         QVERIFY(QFile::exists(m_rig->Remote(kTagesschau)));
     }
 
@@ -338,7 +341,7 @@ private slots:
         QFETCH(QString, name);
         Start(pkPyftpdlib);
         QVERIFY(m_rig->DownloadFile(name));
-        QCOMPARE(m_rig->host.logs,
+        QCOMPARE(m_rig->host.log,
                  QStringList{kMovie + "/" + name + " skipped: not a plain file name"});
         QCOMPARE(m_rig->Commands("RETR"), QStringList());
         QCOMPARE(m_rig->Commands("SIZE"), QStringList());
@@ -367,19 +370,19 @@ private slots:
             WriteBytes(m_rig->Local(name), "old");
             sets.append({name, {name}});
         }
-        m_rig->host.eachAnswers = answers;
+        for (const TEachAnswer answer : answers)
+            m_rig->host.eachAnswers.enqueue(answer);
         QVERIFY(m_rig->job->Download(sets, kMovie, m_rig->local.path()));
 
-        QCOMPARE(m_rig->host.eachQuestions.size(), answers.size());
-        QCOMPARE(m_rig->host.eachQuestions.first(),
+        QCOMPARE(m_rig->host.questions.size(), answers.size());
+        QCOMPARE(m_rig->host.questions.first(),
                  QString("a.ts already exists. Do you want to replace it?"));
         QStringList got;
         for (const QString& name : names) {
             if (ReadBytes(m_rig->Local(name)) != "old")
                 got << name.left(1);
             else
-                QVERIFY(
-                    m_rig->host.logs.contains(m_rig->Prefix() + name + " kept: not downloaded"));
+                QVERIFY(m_rig->host.log.contains(m_rig->Prefix() + name + " kept: not downloaded"));
         }
         QCOMPARE(got.join(' '), replaced);
         QCOMPARE(m_rig->LocalFiles(), names);
@@ -402,12 +405,14 @@ private slots:
         QCOMPARE(ReadBytes(m_rig->Local("big.ts")), payload);
         QVERIFY(!QFile::exists(m_rig->Local("big.ts.part")));
 
-        m_rig->host.eachAnswers << TEachAnswer::Yes;
+        m_rig->host.eachAnswers.enqueue(TEachAnswer::Yes);
         QVERIFY(m_rig->UploadFile("up.ts"));
         QCOMPARE(ReadBytes(m_rig->Remote("up.ts")), payload);
 
-        QCOMPARE(m_rig->host.yesNoQuestions, QStringList());
-        QCOMPARE(m_rig->host.eachQuestions.size(), 1);
+        // Only the replace question: none about continuing.
+        QCOMPARE(m_rig->host.questions,
+                 QStringList{"up.ts already exists. Do you want to replace it?"});
+        QCOMPARE(m_rig->host.unanswered, 0);
         QCOMPARE(m_rig->Commands("APPE"), QStringList());
     }
 
@@ -422,7 +427,7 @@ private slots:
         WriteBytes(m_rig->Remote("big.ts"), payload);
         WriteBytes(m_rig->Remote("big.ts.meta"), "ref\nBig\n");
         WriteBytes(m_rig->Local("big.ts"), "the local copy");
-        m_rig->host.eachAnswers << TEachAnswer::Yes;
+        m_rig->host.eachAnswers.enqueue(TEachAnswer::Yes);
         m_rig->host.onProgress = [this](const TJobProgress& progress) {
             if (progress.file == "big.ts" && progress.done >= kFirstPiece)
                 m_rig->peer.Stop();
@@ -436,7 +441,7 @@ private slots:
         QVERIFY(part.size() < payload.size());
         QCOMPARE(part, payload.left(part.size()));
         QCOMPARE(ReadBytes(m_rig->Local("big.ts.meta")), QByteArray("ref\nBig\n"));
-        QCOMPARE(m_rig->host.logs.last(),
+        QCOMPARE(m_rig->host.log.last(),
                  QString("big.ts incomplete: done big.ts.meta; not done big.ts"));
     }
 
@@ -486,7 +491,7 @@ private slots:
                      kMovie + "/sent.ts arrived incomplete: the receiver has 100001 of 100000 "
                               "bytes");
         }
-        QVERIFY(!m_rig->host.logs.contains(kMovie + "/sent.ts upload complete"));
+        QVERIFY(!m_rig->host.log.contains(kMovie + "/sent.ts upload complete"));
     }
 
 private:

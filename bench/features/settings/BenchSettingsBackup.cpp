@@ -5,8 +5,8 @@
 //
 //   bench_settings_backup HOST PORT USER PASSWORD RUNS MODE
 //
-// MODE "form" runs the handler as it is; "quiet" runs it with the session's progress
-// handlers unset (no repaints of the bar, lists and buttons per data event), to show what the
+// MODE "form" runs the handler as it is; "quiet" runs it with the job's progress handler
+// unset (no repaints of the bar, lists and buttons per data event), to show what the
 // repaints cost; "client" runs the same commands on a bare session without the window (CWD,
 // LIST, RETR per file, SIZE per single file), the floor the handler can reach. Prints one
 // line per run: "ms=<milliseconds> files=<local files> progress_ms=<time in the handlers>".
@@ -15,9 +15,9 @@
 #include "app/MusicPlayer.h"
 #include "app/platform/ScriptedDialogs.h"
 #include "app/platform/ShellLauncher.h"
-#include "receiver/jobs/BackupFolders.h"
 #include "features/InstallFeatures.h"
 #include "ftp/client/FtpClient.h"
+#include "receiver/jobs/BackupFolders.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,19 +56,25 @@ void EmptyLocalFolders(const QString& folder) {
     }
 }
 
-// Adds the time spent inside the session's progress handlers to `total`.
-void TimeProgressHandlers(TFtpClient& ftp, qint64& total) {
-    auto timed = [&total](auto handler) {
-        return [&total, handler](auto... args) {
+// While a file moves, the backup job's progress handler is the session's OnWork (the job's
+// file access installs it for the transfer). From the start of each transfer on it is timed,
+// adding to `total`, or, quiet, unset: the job then reports no bytes and nothing repaints.
+void WatchProgressHandler(TFtpClient& ftp, qint64& total, bool quiet) {
+    ftp.OnWorkBegin = [&ftp, &total, quiet](TFtpClient*, TWorkMode, qint64) {
+        if (!ftp.OnWork)
+            return; // a listing: no handler of the job's
+        if (quiet) {
+            ftp.OnWork = nullptr;
+            return;
+        }
+        ftp.OnWork = [&total, handler = ftp.OnWork](TFtpClient* sender, TWorkMode mode,
+                                                    qint64 count) {
             QElapsedTimer timer;
             timer.start();
-            handler(args...);
+            handler(sender, mode, count);
             total += timer.nsecsElapsed();
         };
     };
-    ftp.OnWorkBegin = timed(ftp.OnWorkBegin);
-    ftp.OnWork = timed(ftp.OnWork);
-    ftp.OnWorkEnd = timed(ftp.OnWorkEnd);
 }
 
 void ClientBackup(TFtpClient& ftp, const QString& folder) {
@@ -115,13 +121,7 @@ int RunForm(const TTarget& target, int runs, bool quiet) {
     }
     form.Control<QPushButton>(QStringLiteral("Button3"))->click();
     qint64 progressNs = 0;
-    if (quiet) {
-        form.SettingsSession().OnWorkBegin = nullptr;
-        form.SettingsSession().OnWork = nullptr;
-        form.SettingsSession().OnWorkEnd = nullptr;
-    } else {
-        TimeProgressHandlers(form.SettingsSession(), progressNs);
-    }
+    WatchProgressHandler(form.SettingsSession(), progressNs, quiet);
     auto* backup = form.Control<QPushButton>(QStringLiteral("Button8"));
     for (int run = 0; run < runs; ++run) {
         EmptyLocalFolders(form.ProgramFolder());
