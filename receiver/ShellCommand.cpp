@@ -34,7 +34,19 @@ QString WithExitMarker(const QString& command) {
     return command + QStringLiteral("; echo \"<vexo-exit:$?>\"");
 }
 
+QString WithMarkers(const QString& command) {
+    return QStringLiteral("echo \"<vexo-\"\"begin>\"; ") + WithExitMarker(command);
+}
+
 } // namespace ShellCommand
+
+QString OutcomeLine(std::optional<int> status, const QString& success, const QString& failure) {
+    if (!status)
+        return failure + QStringLiteral(" failed: no answer from the receiver");
+    if (*status == 0)
+        return success;
+    return failure + QStringLiteral(" failed (exit status %1)").arg(*status);
+}
 
 void TExitMarkerScanner::Reset() {
     m_tail.clear();

@@ -2,7 +2,8 @@
 
 // Shell command lines typed on the receiver: a file name made into one shell word, and a
 // command followed by an echo of its exit status inside a marker, which the received data is
-// then scanned for. Pure functions and a small scanner, no terminal.
+// then scanned for, and the log line an exit status gives. Pure functions and a small
+// scanner, no terminal.
 
 #include <QByteArray>
 #include <QString>
@@ -21,7 +22,18 @@ QString QuoteWord(const QString& word);
 // matches.
 QString WithExitMarker(const QString& command);
 
+// The line the shell prints before a command's output, and the command with it in front and
+// the exit-status marker behind, so the output lies between the two markers. Typed, it reads
+// "vexo-""begin", so no echo of the line (by the shell's line editor, or by the terminal
+// driver before the line editor took over) is taken for it.
+inline constexpr char kBeginMarker[] = "<vexo-begin>";
+QString WithMarkers(const QString& command);
+
 } // namespace ShellCommand
+
+// What the log says about a command: the success text on exit status 0, else failure +
+// " failed (exit status N)", or failure + " failed: no answer from the receiver".
+QString OutcomeLine(std::optional<int> status, const QString& success, const QString& failure);
 
 // Finds the first exit-status marker in host data that arrives in blocks of any size (a
 // marker split over two blocks is found too).

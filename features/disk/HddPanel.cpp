@@ -1,3 +1,6 @@
+// The Hard Disk Drive Manager panel: its controls, the drive choice, and FORMAT running the
+// disk format job with the terminal showing its commands.
+
 #include "features/disk/HddPanel.h"
 
 #include "app/Anchors.h"
@@ -5,16 +8,16 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowGeometry.h"
 #include "app/TerminalFactory.h"
-#include "receiver/InputBlockingWait.h"
-#include "features/common/TerminalLogin.h"
+#include "features/common/PanelShell.h"
+#include "net/NetExceptions.h"
 #include "net/SocketErrors.h"
+#include "receiver/TelnetShellAccess.h"
 #include "terminal/component/TelnetTerminal.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <exception>
 
 namespace {
 
@@ -22,16 +25,7 @@ const QString kPrompt = QStringLiteral("Choose a Hard Disk Drive to format and m
 const QString kUsbDrive =
     QStringLiteral("USB Hard Drive - format (mkfs.ext4) mount /dev/sda1 /media/hdd");
 
-const THddCommandSet kUsbDriveCommands{
-    QStringLiteral("umount /dev/sda1"),
-    QStringLiteral("mkfs.ext4 -F /dev/sda1"),
-    QStringLiteral("mount /dev/sda1 /media/hdd"),
-    QStringLiteral("mkdir /media/hdd/movie"),
-    QStringLiteral("Formatted /dev/sda1 with ext4"),
-    QStringLiteral("Formatting /dev/sda1"),
-    QStringLiteral("Mounted /dev/sda1 on /media/hdd"),
-    QStringLiteral("Mounting /dev/sda1 on /media/hdd"),
-};
+const TDiskDrive kUsbDriveDisk{QStringLiteral("/dev/sda1"), QStringLiteral("/media/hdd")};
 
 } // namespace
 
@@ -39,14 +33,12 @@ THddPanel::THddPanel(TMainWindow& form)
     : QObject(&form)
     , m_window(form) {
     BuildControls();
-    m_outcome = std::make_unique<TCommandOutcome>(*m_terminal);
     // Every change counts: a pick from the list and a text typed into the field.
     connect(m_drive, &QComboBox::currentTextChanged, this,
             Guarded(form.Dialogs(), [this] { OnDriveChanged(); }));
     form.OnClick(m_format, [this] { OnFormatClicked(); });
-    // Typed characters are not sent; keys of the key table still reach the receiver.
+    // The terminal only shows the job's commands: nothing typed goes anywhere.
     m_terminal->OnKeyPress = [](TCustomTerminalView*, char& key) { key = 0; };
-    m_terminal->OnSessionConnected = [this](TTelnetTerminal*) { OnTerminalConnected(); };
 }
 
 void THddPanel::BuildControls() {
@@ -81,7 +73,7 @@ void THddPanel::OnDriveChanged() {
     const bool drive = m_drive->currentText() == kUsbDrive;
     m_format->setEnabled(drive);
     if (drive)
-        m_commands = kUsbDriveCommands;
+        m_chosen = kUsbDriveDisk;
 }
 
 // The disk manager reaches the receiver's telnet on the port saved at Connect, as the
@@ -93,44 +85,28 @@ void THddPanel::OnFormatClicked() {
         return;
     m_format->setEnabled(false);
     m_format->repaint();
-    m_formatPending = true;
-    m_terminal->SetHostName(m_window.Control<QLineEdit>(QStringLiteral("Edit1"))->text());
-    m_terminal->SetPort(m_window.SavedTelnetPort());
-    m_terminal->Screen().AutoWrap = true; // the receiver's line editor expects the wrap
-    m_terminal->Connect();
+    m_terminal->Clear();
+    m_terminal->Screen().AutoWrap = true; // long command lines wrap as the receiver's did
+    Format(m_chosen);
 }
 
-void THddPanel::OnTerminalConnected() {
-    if (!m_formatPending)
-        return;
-    m_formatPending = false;
-    if (m_terminal->Error() != 0) {
-        m_window.Log(m_commands.formatting + QStringLiteral(" failed: Connection failed: ") +
-                     SocketErrorDesc(m_terminal->Error()));
-        return;
-    }
+// A connection that fails is said on the terminal and in the Information list; a session
+// that ends in the middle, or a refused login, stops the commands with a line saying why.
+void THddPanel::Format(const TDiskDrive& drive) {
+    const TReceiver receiver = ShellReceiver(m_window);
+    ShowOnTerminal(*m_terminal, "Connecting to '" + receiver.address.toLatin1() + "'\r\n");
+    TTelnetShellAccess shell(receiver);
+    shell.SetTranscript([this](const QByteArray& bytes) { ShowOnTerminal(*m_terminal, bytes); });
+    TPanelJobHost host(m_window, nullptr);
     try {
-        RunCommands();
-    } catch (const std::exception& error) {
-        // The session ended in the middle; the terminal shows that the server has closed.
-        m_window.Log(QStringLiteral("Hard disk commands stopped: ") +
-                     QString::fromUtf8(error.what()));
+        TDiskFormatJob(shell, host).Run(drive);
+    } catch (const ESocketError& error) {
+        const QString failed =
+            QStringLiteral("Connection failed: ") + SocketErrorDesc(error.errorCode());
+        ShowOnTerminal(*m_terminal, (failed + QStringLiteral("\r\n")).toLatin1());
+        m_window.Log(QStringLiteral("Formatting ") + drive.device + QStringLiteral(" failed: ") +
+                     failed);
+    } catch (const ENetException& error) {
+        m_window.Log(QStringLiteral("Hard disk commands stopped: ") + error.message());
     }
-}
-
-// The pauses before the commands stay as they are; the format and the mount are each waited
-// for until their exit status comes back.
-void THddPanel::RunCommands() {
-    TypeLogin(*m_terminal, m_window.Control<QLineEdit>(QStringLiteral("Edit2"))->text(),
-              m_window.Control<QLineEdit>(QStringLiteral("Edit3"))->text());
-    m_terminal->Send(QStringLiteral("cd /\r"));
-    m_terminal->Send(m_commands.unmount + u'\r');
-    WaitBlockingInput(kCommandPauseMs);
-    const std::optional<int> formatted = m_outcome->Run(m_commands.format, kFormatLimitMs);
-    m_window.Log(OutcomeLine(formatted, m_commands.formatted, m_commands.formatting));
-    WaitBlockingInput(kCommandPauseMs);
-    const std::optional<int> mounted = m_outcome->Run(m_commands.mount, kMountLimitMs);
-    m_window.Log(OutcomeLine(mounted, m_commands.mounted, m_commands.mounting));
-    WaitBlockingInput(kCommandPauseMs);
-    m_terminal->Send(m_commands.makeFolder + u'\r');
 }

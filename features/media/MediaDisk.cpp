@@ -1,17 +1,36 @@
 // The media panel's look at the receiver's disk before it lists or writes: is a disk mounted
-// at the device's folder, and does an upload fit into its free space.
+// at the device's folder, and does an upload fit into its free space. The disk probe runs in
+// the receiver's shell over a telnet session of its own, without a terminal.
 
 #include "app/MainWindow.h"
-#include "receiver/DiskProbe.h"
+#include "features/common/PanelShell.h"
 #include "features/media/MediaPanel.h"
-#include "features/media/ReceiverShell.h"
+#include "net/NetExceptions.h"
+#include "receiver/DiskProbe.h"
+#include "receiver/TelnetShellAccess.h"
+#include "receiver/jobs/DiskProbeJob.h"
 
 #include <QLabel>
 
+TTelnetShellAccess& TMediaPanel::Shell() {
+    const TReceiver receiver = ShellReceiver(m_window);
+    if (!m_shell || !(m_shell->Receiver() == receiver))
+        m_shell = std::make_unique<TTelnetShellAccess>(receiver);
+    return *m_shell;
+}
+
+// A receiver that cannot be reached or refuses the login counts as one that gave no answer:
+// the free space is unknown, and the server's own refusal will tell if a write fails.
+std::optional<TDiskState> TMediaPanel::AskDisk(const QString& mountPoint) {
+    try {
+        return TDiskProbeJob(Shell()).Probe(mountPoint);
+    } catch (const ENetException&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<TDiskState> TMediaPanel::ProbeDisk(const TMediaDevice& device) {
-    const std::optional<TDiskState> disk =
-        m_shell->Ask<TDiskState>(DiskProbeCommand(device.mountPoint),
-                                 [](const QString& output) { return ParseDiskProbe(output); });
+    const std::optional<TDiskState> disk = AskDisk(device.mountPoint);
     if (!disk) {
         m_freeText->setText(QStringLiteral("Free space unknown: no answer from the receiver"));
     } else if (!disk->mounted) {

@@ -6,7 +6,7 @@
 #include "features/common/FileColumns.h"
 #include "features/common/LocalBrowser.h"
 #include "features/common/RecordingRows.h"
-#include "features/media/ReceiverShell.h"
+#include "receiver/TelnetShellAccess.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -44,6 +44,8 @@ TMediaPanel::TMediaPanel(TMainWindow& form)
     ConnectHandlers();
 }
 
+TMediaPanel::~TMediaPanel() = default;
+
 void TMediaPanel::Build() {
     QGroupBox* group = m_window.AddFeaturePanel(QStringLiteral("MediaPanel"),
                                                 QStringLiteral("Media Files Management"));
@@ -70,7 +72,6 @@ void TMediaPanel::Build() {
     m_remote = NewControl<QTreeWidget>(group, "ListBox5", {384, 72, 280, 190});
     FileColumns::SetUp(m_remote);
     m_freeText = NewControl<QLabel>(group, "FreeSpaceLabel", {384, 264, 280, 16});
-    m_shell = new TReceiverShell(m_window, group);
 
     NewControl<QPushButton>(group, "Button13", {8, 286, 250, 24},
                             QStringLiteral("Delete Local File"));

@@ -30,7 +30,7 @@ class QProgressBar;
 class QPushButton;
 class TMainWindow;
 class TLocalBrowser;
-class TReceiverShell;
+class TTelnetShellAccess;
 
 // A storage device of the receiver: where it keeps recordings, and what to say when that
 // folder cannot be entered for a transfer.
@@ -44,6 +44,7 @@ class TMediaPanel : public QObject {
     Q_OBJECT
 public:
     explicit TMediaPanel(TMainWindow& form);
+    ~TMediaPanel() override;
 
     // The handlers, public so tests can drive them like the event loop does.
     void OnDeviceChanged();       // device choice
@@ -70,6 +71,12 @@ private:
     // Asks the receiver whether the device's disk is mounted and how much it has free, and
     // shows the free space under the list. Nothing when the receiver's shell cannot answer.
     std::optional<TDiskState> ProbeDisk(const TMediaDevice& device);
+    // The disk probe in the receiver's shell; nothing when it cannot be reached, refuses the
+    // login or does not answer in time.
+    std::optional<TDiskState> AskDisk(const QString& mountPoint);
+    // The shell for the disk questions, logged in once and kept for the next ones; made anew
+    // when the window's receiver has changed since.
+    TTelnetShellAccess& Shell();
     // False when the disk is known to be missing (said so) or too full (and the user declined).
     bool DiskTakes(const TMediaDevice& device, qint64 bytes);
     void Upload(const TMediaDevice& device);
@@ -103,7 +110,7 @@ private:
     QLabel* m_rateText = nullptr;
     QPushButton* m_cancel = nullptr;
     QLabel* m_freeText = nullptr;
-    TReceiverShell* m_shell = nullptr;
+    std::unique_ptr<TTelnetShellAccess> m_shell;
     int m_position = 0;             // the device position last chosen; -1 for typed text
     TFtpFileAccess m_browsingFiles; // the browsing session: listings, titles, deletes
     TFtpFileAccess m_transferFiles; // the media transfer session: the recordings' bytes

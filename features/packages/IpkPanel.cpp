@@ -1,3 +1,6 @@
+// The IPK Installer panel: its controls, the package choice, and the install job run with the
+// terminal showing the shell's commands.
+
 #include "features/packages/IpkPanel.h"
 
 #include "app/Anchors.h"
@@ -6,24 +9,53 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowGeometry.h"
 #include "app/TerminalFactory.h"
-#include "receiver/ShellCommand.h"
-#include "features/common/TerminalLogin.h"
-#include "ftp/client/FtpClient.h"
+#include "features/common/PanelShell.h"
+#include "net/NetExceptions.h"
 #include "net/SocketErrors.h"
+#include "receiver/FtpFileAccess.h"
+#include "receiver/TelnetShellAccess.h"
+#include "receiver/jobs/PackageInstallJob.h"
 #include "terminal/component/TelnetTerminal.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <stdexcept>
 
 namespace {
 
 const QString kFilter = QStringLiteral("*.ipk (*.ipk)");
 
-QString EditText(const TMainWindow& form, const char* name) {
-    return form.Control<QLineEdit>(QString::fromLatin1(name))->text();
+// The install job's shell, watched: once the job reaches it the upload is over (the package
+// session is idle again), and an error raised after that is the shell's, not the upload's.
+class TWatchedShell : public TShellAccess {
+public:
+    TWatchedShell(TShellAccess& shell, std::function<void()> firstUse)
+        : m_shell(shell)
+        , m_firstUse(std::move(firstUse)) {}
+
+    TShellResult Run(const QString& command, int limitMilliseconds) override {
+        if (!m_used) {
+            m_used = true;
+            m_firstUse();
+        }
+        return m_shell.Run(command, limitMilliseconds);
+    }
+    bool Used() const { return m_used; }
+
+private:
+    TShellAccess& m_shell;
+    std::function<void()> m_firstUse;
+    bool m_used = false;
+};
+
+// What the error box and the Information list say about a failure of the shell.
+QString ShellFailure(const ENetException& error) {
+    if (const auto* socket = dynamic_cast<const ESocketError*>(&error))
+        return QStringLiteral("Connection failed: ") + SocketErrorDesc(socket->errorCode());
+    return error.message();
 }
 
 } // namespace
@@ -33,14 +65,12 @@ TIpkPanel::TIpkPanel(TMainWindow& form)
     , m_window(form) {
     BuildControls();
     m_run = std::make_unique<TFeatureRun>(form, TFeatureControls{{m_installButton}, m_status});
-    m_outcome = std::make_unique<TCommandOutcome>(*m_terminal);
     m_dialog.filter = kFilter;
     form.OnClick(form.Control<QPushButton>(QStringLiteral("Button20")),
                  [this] { OnChooseFileClicked(); });
     form.OnClick(m_installButton, [this] { OnInstallClicked(); });
-    // Typed characters are not sent; keys of the key table still reach the receiver.
+    // The terminal only shows the job's commands: nothing typed goes anywhere.
     m_terminal->OnKeyPress = [](TCustomTerminalView*, char& key) { key = 0; };
-    m_terminal->OnSessionConnected = [this](TTelnetTerminal*) { OnTerminalConnected(); };
     form.SetPanelHooks(QStringLiteral("IPK_Panel"), {}, [this] { ResetPanel(); });
 }
 
@@ -97,71 +127,42 @@ void TIpkPanel::OnChooseFileClicked() {
     }
 }
 
-// An error of the upload ends the run with the error box and gives the panel back; the
-// "Uploaded" line is already in the Information list.
+// Whatever ends the run (a failed upload, a failed connection, a session gone in the
+// middle), the error box says why and the Control Panel comes back.
 void TIpkPanel::OnInstallClicked() {
     m_run->Lock(TKeepAliveMode::kamPackageBusy);
     TMainWindow::ProcessMessages();
-    m_status->setText(QStringLiteral("Please wait uploading ") + m_chosenName +
-                      QStringLiteral(" to /tmp folder"));
-    m_window.Log(QStringLiteral("Uploaded ") + m_chosenName + QStringLiteral(" to /tmp folder"));
-    m_status->repaint();
-    if (!m_run->Run([this] { Upload(); }))
-        return;
-    m_status->setText(QStringLiteral("Please wait installing ") + m_chosenName);
-    m_status->repaint();
-    m_window.Log(QStringLiteral("Installing ") + m_chosenName);
-    m_window.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
-    m_installPending = true;
-    m_terminal->SetHostName(EditText(m_window, "Edit1"));
-    m_terminal->SetPort(m_window.SavedTelnetPort());
-    // The install line with its marker passes 80 columns for longer names; the receiver's
-    // line editor expects the terminal to wrap there.
+    m_terminal->Clear();
+    // The install line passes 80 columns for longer names; the receiver's line editor expects
+    // the terminal to wrap there.
     m_terminal->Screen().AutoWrap = true;
-    m_terminal->Connect();
-}
-
-void TIpkPanel::Upload() {
-    TFtpClient& ftp = m_window.PackageSession();
-    ftp.ChangeDirectory(QStringLiteral("/"));
-    ftp.ChangeDirectory(QStringLiteral("/tmp/"));
-    ftp.ListDirectory();
-    ftp.UploadFile(m_chosenPath, QStringLiteral("/tmp/") + m_chosenName, false);
-}
-
-// Whatever ends the step (a failed connection, a session gone in the middle), the error box
-// says why and the Control Panel comes back.
-void TIpkPanel::OnTerminalConnected() {
-    if (!m_installPending)
+    if (!m_run->Run([this] { Install(); }))
         return;
-    m_installPending = false;
-    m_run->Run([this] {
-        try {
-            Install();
-        } catch (const std::exception& error) {
-            m_window.Log(QStringLiteral("Installing ") + m_chosenName +
-                         QStringLiteral(" failed: ") + QString::fromUtf8(error.what()));
-            throw;
-        }
-    });
-}
-
-void TIpkPanel::Install() {
-    if (m_terminal->Error() != 0)
-        throw std::runtime_error(
-            (QStringLiteral("Connection failed: ") + SocketErrorDesc(m_terminal->Error()))
-                .toStdString());
-    TypeLogin(*m_terminal, EditText(m_window, "Edit2"), EditText(m_window, "Edit3"));
-    const QString command = QStringLiteral("opkg install ") + ShellCommand::QuoteWord(m_chosenName);
-    m_terminal->Send(QStringLiteral("cd /tmp\r"));
-    m_terminal->Send(QStringLiteral("clear\r"));
-    const std::optional<int> status = m_outcome->Run(command, kInstallLimitMs);
-    m_status->clear();
-    m_status->repaint();
-    m_window.Log(command);
-    m_window.Log(OutcomeLine(status, QStringLiteral("Installed ") + m_chosenName,
-                             QStringLiteral("Installing ") + m_chosenName));
     m_run->Release();
     m_installButton->setEnabled(false); // another installation needs a new choice
     TMainWindow::ProcessMessages();
+}
+
+// The job logs its steps; a failure of the shell gets its line here too, as the upload's
+// errors need none (nothing says the file went up).
+void TIpkPanel::Install() {
+    TFtpFileAccess files(m_window.PackageSession());
+    const TReceiver receiver = ShellReceiver(m_window);
+    TTelnetShellAccess telnet(receiver);
+    telnet.SetTranscript([this](const QByteArray& bytes) { ShowOnTerminal(*m_terminal, bytes); });
+    TWatchedShell shell(telnet, [&] {
+        m_window.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
+        ShowOnTerminal(*m_terminal, "Connecting to '" + receiver.address.toLatin1() + "'\r\n");
+    });
+    TPanelJobHost host(m_window, m_status);
+    try {
+        TPackageInstallJob(files, shell, host).Run(m_chosenPath);
+    } catch (const ENetException& error) {
+        if (!shell.Used())
+            throw;
+        const QString failure = ShellFailure(error);
+        m_window.Log(QStringLiteral("Installing ") + m_chosenName + QStringLiteral(" failed: ") +
+                     failure);
+        throw std::runtime_error(failure.toStdString());
+    }
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 // The IPK Installer panel: a package file uploaded to the receiver's /tmp and installed there
-// by the package manager, typed into the panel's terminal. The Information list says whether
-// the package manager succeeded: its exit status comes back in a marker the terminal's data
-// is scanned for.
+// by the package manager, through the package install job: the upload on the window's package
+// session, the install in the receiver's shell over a telnet session of its own. The panel's
+// terminal shows the shell's commands and what they print; the Information list says whether
+// the package manager succeeded.
 
 #include "app/FeatureRun.h"
 #include "app/platform/Dialogs.h"
-#include "features/common/CommandOutcome.h"
 
 #include <QObject>
 #include <QString>
@@ -26,14 +26,9 @@ public:
     void ResetPanel();          // after the IPK Installer button has shown the panel
     void OnChooseFileClicked(); // "...": choose the package file
     void OnInstallClicked();    // upload and install
-    void OnTerminalConnected();
-
-    // How long the package manager may take before the install counts as unanswered.
-    static constexpr int kInstallLimitMs = 10 * 60 * 1000;
 
 private:
     void BuildControls();
-    void Upload();
     void Install();
 
     TMainWindow& m_window;
@@ -42,9 +37,7 @@ private:
     QLabel* m_status = nullptr;
     TTelnetTerminal* m_terminal = nullptr;
     std::unique_ptr<TFeatureRun> m_run;
-    std::unique_ptr<TCommandOutcome> m_outcome;
     TFileDialogOptions m_dialog;
     QString m_chosenName;
     QString m_chosenPath;
-    bool m_installPending = false; // an upload finished and its terminal is connecting
 };

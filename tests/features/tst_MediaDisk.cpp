@@ -95,6 +95,22 @@ private slots:
         m_app->dialogs.QueueAnswer(true);
         m_app->Control<QPushButton>("Button10")->click();
         QCOMPARE(QFileInfo(m_ftp->Root() + "/media/hdd/movie/big.ts").size(), 300000);
+        // Three questions, one session.
+        QCOMPARE(m_telnet->LoginLog(), QStringList{"login root ok"});
+    }
+
+    // A receiver without telnet: the free space is unknown, the list and transfers as before.
+    void noShellLeavesFreeSpaceUnknown() {
+        m_telnet->Stop();
+        ChooseDevice(1);
+        QCOMPARE(FreeText(), QString("Free space unknown: no answer from the receiver"));
+        QVERIFY(Lines(Rows("ListBox5")).contains("news.ts"));
+        QVERIFY(m_app->dialogs.Records().isEmpty());
+        WriteBytes(m_local.filePath("small.ts"), "small");
+        Panel().LocalFiles().RereadFiles();
+        SelectLines(Rows("FileListBox1"), {"small.ts"});
+        m_app->Control<QPushButton>("Button10")->click();
+        QCOMPARE(QFileInfo(m_ftp->Root() + "/media/hdd/movie/small.ts").size(), 5);
     }
 
     // The disk went away after the list was shown: the upload is not started.

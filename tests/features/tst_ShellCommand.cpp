@@ -1,7 +1,6 @@
 // The pure pieces of the terminal panels and launchers: a file name made into one shell word,
 // the exit-status marker and its scanner, the outcome lines and the FTP client's address.
 
-#include "features/common/CommandOutcome.h"
 #include "features/launchers/Launchers.h"
 #include "receiver/ShellCommand.h"
 

@@ -1,6 +1,8 @@
-// What the three terminal panels send, byte for byte, and where their pauses fall, checked
-// once against a recording peer with the waits shortened; the panels' choices, their failed
-// connections and a failed upload; and keys typed into the two command terminals.
+// What the three terminal panels send, byte for byte: the console's login with where its
+// pauses fall, checked once against a recording peer with the waits shortened, and the
+// sessions of the package install and disk format jobs against a scripted receiver; the
+// panels' choices, their failed connections and a failed upload; and keys typed into the two
+// job terminals, which go nowhere.
 
 #include "LoopbackPeer.h"
 #include "PanelTestSupport.h"
@@ -69,31 +71,55 @@ private:
     QList<TStep> m_steps;
 };
 
-// Answers each exit-status marker the program types with the next status of the list; an
+// What a job's session types first: the user name, the password, and a marker the shell has
+// to echo once it is there.
+const QByteArray kJobLogin = "root\rpw\rtrue" + kMarker;
+
+// A command line as the jobs type it: the begin marker, the command, the exit-status marker.
+QByteArray Marked(const QByteArray& command) {
+    return "echo \"<vexo-\"\"begin>\"; " + command + kMarker;
+}
+
+// The receiver's side of a job's session: with prompts, it asks "login:" when the client
+// connects, "Password:" after the user name and shows a shell prompt after the password;
+// without, it says nothing until the first marker. Each exit-status marker typed is answered
+// with the next status of the list (the begin marker, a line of output, the exit marker); an
 // empty status closes the connection instead.
 class TMarkerAnswers : public QObject {
 public:
-    TMarkerAnswers(TLoopbackPeer& peer, QStringList statuses)
+    TMarkerAnswers(TLoopbackPeer& peer, QStringList statuses, bool prompts = false)
         : m_peer(peer)
-        , m_statuses(std::move(statuses)) {
+        , m_statuses(std::move(statuses))
+        , m_prompts(prompts) {
         connect(&m_timer, &QTimer::timeout, this, [this] { Answer(); });
         m_timer.start(5);
     }
 
 private:
+    void Prompt() {
+        const QByteArray received = m_peer.Received();
+        if (m_prompted == 0 || (m_prompted == 1 && received.contains("root\r")) ||
+            (m_prompted == 2 && received.contains("pw\r")))
+            m_peer.Write(QList<QByteArray>{"login: ", "Password: ", "\r\n# "}[m_prompted++]);
+    }
     void Answer() {
-        if (!m_peer.Client() || m_answered >= m_statuses.size() ||
-            m_peer.Received().count(kMarker) <= m_answered)
+        if (!m_peer.Client())
+            return;
+        if (m_prompts && m_prompted < 3)
+            Prompt();
+        if (m_answered >= m_statuses.size() || m_peer.Received().count(kMarker) <= m_answered)
             return;
         const QString status = m_statuses[m_answered++];
         if (status.isEmpty())
             m_peer.Close();
         else
-            m_peer.Write("output\r\n<vexo-exit:" + status.toLatin1() + ">\r\n");
+            m_peer.Write("<vexo-begin>\r\noutput\r\n<vexo-exit:" + status.toLatin1() + ">\r\n# ");
     }
 
     TLoopbackPeer& m_peer;
     QStringList m_statuses;
+    bool m_prompts;
+    int m_prompted = 0;
     qsizetype m_answered = 0;
     QTimer m_timer;
 };
@@ -218,40 +244,38 @@ void TestTerminalPanelsBytes::ipkSequence_data() {
                                << "Installing pkg.ipk failed: no answer from the receiver";
 }
 
-// The three commands follow the password's pause at once, each ending in CR alone; the install
-// carries the exit-status marker, and the answer decides the last line.
+// The install job's session: the user name after "login:", the password after "Password:",
+// then the shell asked for a marker (is it there?), "cd /tmp" and the install, each ending in
+// CR alone and carrying the markers; the answer decides the last line. The terminal shows the
+// commands and their output and has no session of its own: keys typed there go nowhere.
 void TestTerminalPanelsBytes::ipkSequence() {
     QFETCH(QString, answer);
     QFETCH(QString, outcome);
     TLoopbackPeer peer;
-    TSequenceRecorder recorder(peer, {{3000, "root\r"},
-                                      {3000, "pw\r"},
-                                      {3000, "cd /tmp\rclear\ropkg install pkg.ipk" + kMarker}});
-    TMarkerAnswers answers(peer, {answer});
+    TMarkerAnswers answers(peer, {"0", "0", answer}, true);
     m_app = ConnectedApp(kPassword, m_ftp->Port(), peer.PortText());
     ChoosePackage("pkg.ipk");
     m_app->Control<QPushButton>("Button21")->click();
     QVERIFY(peer.WaitAccepted());
     QVERIFY(QTest::qWaitFor([&] { return InformationLines(*m_app).contains(outcome); }, 10000));
-    CheckSequence(recorder, peer);
-    if (QTest::currentTestFailed())
-        return;
+    QCOMPARE(peer.Received(), kJobLogin + Marked("cd /tmp") + Marked("opkg install pkg.ipk"));
     QCOMPARE(InformationLines(*m_app).mid(1),
              (QStringList{"Uploaded pkg.ipk to /tmp folder", "Installing pkg.ipk",
                           "opkg install pkg.ipk", outcome}));
     QVERIFY(ControlPanelEnabled(*m_app));
     QVERIFY(!m_app->Control<QPushButton>("Button21")->isEnabled());
-    if (answer.isEmpty())
-        return;
-    // Characters typed into the installer's terminal are swallowed; mapped keys go through.
-    const qsizetype sent = peer.Received().size();
     TTelnetTerminal* terminal = Terminal("TelnetTerminal3");
+    const QString screen = ScreenText(*terminal);
+    QVERIFY2(screen.contains("# cd /tmp\n") && screen.contains("# opkg install pkg.ipk\n"),
+             qPrintable(screen));
+    QCOMPARE(screen.count("output"), answer.isEmpty() ? 1 : 2);
+    QVERIFY2(!screen.contains("<vexo-") && !screen.contains("login"), qPrintable(screen));
+    const qsizetype sent = peer.Received().size();
     QTest::keyClicks(terminal, "ab1");
     QTest::keyClick(terminal, Qt::Key_Return);
     QTest::keyClick(terminal, Qt::Key_Up);
-    QVERIFY(peer.WaitReceived(sent + 5));
     QTest::qWait(50);
-    QCOMPARE(peer.Received().mid(sent), QByteArray("\r\n\x1b[A"));
+    QCOMPARE(peer.Received().size(), sent);
 }
 
 // Showing the panel always starts afresh; a cancelled dialog keeps an earlier choice and,
@@ -288,7 +312,8 @@ void TestTerminalPanelsBytes::ipkFailedUpload() {
     QVERIFY(QDir(m_ftp->Root() + "/tmp").removeRecursively());
     m_app->Control<QPushButton>("Button21")->click();
     QCOMPARE(m_app->dialogs.Texts(TKind::Error).size(), 1);
-    QCOMPARE(InformationLines(*m_app).mid(1), QStringList{"Uploaded pkg.ipk to /tmp folder"});
+    // Nothing says the file went up: "Uploaded" comes only once it has.
+    QCOMPARE(InformationLines(*m_app).mid(1), QStringList{});
     QVERIFY(ControlPanelEnabled(*m_app));
     QVERIFY(m_app->Control<QPushButton>("Button21")->isEnabled());
     QCOMPARE(m_app->Control<QLabel>("Label14")->text(), QString());
@@ -368,43 +393,39 @@ void TestTerminalPanelsBytes::hddChoice() {
     QCOMPARE(m_app->dialogs.Texts(TKind::YesNo).size(), 1);
 }
 
-// After Yes, on the Telnet port saved at Connect (not 23): the login, "cd /" and the
-// unmount at once, then the forced format, the mount and the folder, 5 seconds apart; the
-// format and the mount each wait for their exit status. Typed characters are swallowed.
+// After Yes, on the Telnet port saved at Connect (not 23), from a receiver that never
+// prompts: the user name and the password each after the login's pause, the shell asked for a
+// marker, then "cd /", the unmount, the forced format and the mount, each waited for until
+// its exit status comes back. The mount fails, so no movie folder is made (it would land on
+// the receiver's internal flash). Keys typed into the terminal go nowhere.
 void TestTerminalPanelsBytes::hddSequence() {
     TLoopbackPeer peer;
     QVERIFY(peer.IsListening());
     QVERIFY(peer.Port() != 23);
     ShowHdd(peer.PortText());
-    TSequenceRecorder recorder(peer, {{3000, "root\r"},
-                                      {3000, "pw\r"},
-                                      {3000, "cd /\rumount /dev/sda1\r"},
-                                      {5000, "mkfs.ext4 -F /dev/sda1" + kMarker},
-                                      {5000, "mount /dev/sda1 /media/hdd" + kMarker},
-                                      {5000, "mkdir /media/hdd/movie\r"}});
-    TMarkerAnswers answers(peer, {"0", "32"});
+    TMarkerAnswers answers(peer, {"0", "0", "0", "0", "32"});
     m_app->Control<QComboBox>("ComboBox2")->setCurrentIndex(1);
     m_app->dialogs.QueueAnswer(true);
     m_app->Control<QPushButton>("Button16")->click();
     QVERIFY(peer.WaitAccepted());
     QVERIFY(QTest::qWaitFor([&] { return InformationLines(*m_app).size() == 2; }, 10000));
-    QVERIFY(QTest::qWaitFor([&] { return recorder.pauses.size() == 6; }, 5000));
-    CheckSequence(recorder, peer);
-    if (QTest::currentTestFailed())
-        return;
+    QCOMPARE(peer.Received(), kJobLogin + Marked("cd /") + Marked("umount /dev/sda1") +
+                                  Marked("mkfs.ext4 -F /dev/sda1") +
+                                  Marked("mount /dev/sda1 /media/hdd"));
     QCOMPARE(InformationLines(*m_app),
              (QStringList{"Formatted /dev/sda1 with ext4",
                           "Mounting /dev/sda1 on /media/hdd failed (exit status 32)"}));
     QVERIFY(!m_app->Control<QPushButton>("Button16")->isEnabled());
 
-    const qsizetype sent = peer.Received().size();
     TTelnetTerminal* terminal = Terminal("TelnetTerminal2");
+    QVERIFY2(ScreenText(*terminal).contains("# mkfs.ext4 -F /dev/sda1\noutput"),
+             qPrintable(ScreenText(*terminal)));
+    const qsizetype sent = peer.Received().size();
     QTest::keyClicks(terminal, "y");
     QTest::keyClick(terminal, Qt::Key_Return);
     QTest::keyClick(terminal, Qt::Key_Left);
-    QVERIFY(peer.WaitReceived(sent + 5));
     QTest::qWait(50);
-    QCOMPARE(peer.Received().mid(sent), QByteArray("\r\n\x1b[D"));
+    QCOMPARE(peer.Received().size(), sent);
 }
 
 // Nothing reaches a receiver that does not answer; the Information list says the format did

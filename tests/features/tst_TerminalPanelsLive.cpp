@@ -189,7 +189,14 @@ void TestTerminalPanelsLive::ipkInstall() {
     QFile uploaded(m_ftp->Root() + "/tmp/" + name);
     QVERIFY(uploaded.open(QIODevice::ReadOnly));
     QCOMPARE(uploaded.readAll(), bytes);
-    QCOMPARE(m_telnet->CommandLog(), (QStringList{"cd /tmp", "clear", logged}));
+    // The terminal shows the job's commands and what opkg printed, no marker and no login: it
+    // is cleared by the panel, so the receiver's "clear" is no longer typed.
+    QCOMPARE(m_telnet->CommandLog(), (QStringList{"cd /tmp", logged}));
+    const QString screen = ScreenText(*Terminal("TelnetTerminal3"));
+    QVERIFY2(screen.contains("# opkg install "), qPrintable(screen));
+    QVERIFY2(screen.contains(opkgFails ? "Cannot install package" : "Configuring"),
+             qPrintable(screen));
+    QVERIFY2(!screen.contains("<vexo-") && !screen.contains("Password"), qPrintable(screen));
     QVERIFY(ControlPanelEnabled(*m_app));
     QVERIFY(!m_app->Control<QPushButton>("Button21")->isEnabled());
     QCOMPARE(m_app->Control<QLabel>("Label14")->text(), QString());
@@ -224,6 +231,11 @@ void TestTerminalPanelsLive::hddFormat() {
                           "mount /dev/sda1 /media/hdd", "mkdir /media/hdd/movie"}));
     QCOMPARE(InformationLines(*m_app),
              (QStringList{"Formatted /dev/sda1 with ext4", "Mounted /dev/sda1 on /media/hdd"}));
+    const QString screen = ScreenText(*Terminal("TelnetTerminal2"));
+    for (const char* shown : {"# mkfs.ext4 -F /dev/sda1", "Writing superblocks",
+                              "# mount /dev/sda1 /media/hdd", "# mkdir /media/hdd/movie"})
+        QVERIFY2(screen.contains(shown), qPrintable(screen));
+    QVERIFY2(!screen.contains("<vexo-"), qPrintable(screen));
     QCOMPARE(m_app->dialogs.Texts(TKind::YesNo),
              QStringList{"Are you sure you want to format? all data stored on Hard Disk Drive "
                          "will be erased"});
