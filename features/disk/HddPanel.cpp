@@ -9,6 +9,7 @@
 #include "app/MainWindowGeometry.h"
 #include "app/TerminalFactory.h"
 #include "features/common/PanelShell.h"
+#include "features/common/WindowJobHost.h"
 #include "net/NetExceptions.h"
 #include "net/SocketErrors.h"
 #include "receiver/TelnetShellAccess.h"
@@ -97,7 +98,7 @@ void THddPanel::Format(const TDiskDrive& drive) {
     ShowOnTerminal(*m_terminal, "Connecting to '" + receiver.address.toLatin1() + "'\r\n");
     TTelnetShellAccess shell(receiver);
     shell.SetTranscript([this](const QByteArray& bytes) { ShowOnTerminal(*m_terminal, bytes); });
-    TPanelJobHost host(m_window, nullptr);
+    TWindowJobHost host(m_window, {});
     try {
         TDiskFormatJob(shell, host).Run(drive);
     } catch (const ESocketError& error) {

@@ -1,11 +1,10 @@
-// The media panel's deletions: selected local files, and selected files of the receiver's
-// recording folder on the browsing session. A recording goes with its side files, the
-// recording itself first, so a set broken off half way no longer shows as a recording.
+// The media panel's deletions: selected local files, and selected recordings of the
+// receiver's folder, which the recordings job deletes on the browsing session (a recording
+// with its side files, the recording itself first).
 
 #include "app/MainWindow.h"
 #include "features/common/LocalBrowser.h"
 #include "features/media/MediaPanel.h"
-#include "ftp/client/FtpClient.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,20 +75,9 @@ void TMediaPanel::DeleteRemote(const TMediaDevice& device) {
     const TFeatureRun run(m_window, {{}, m_status});
     run.Run([&] {
         m_window.SetKeepAliveMode(kamBrowsingBusy);
-        TFtpClient& browsing = m_window.BrowsingSession();
-        const QString folder = device.folder + QLatin1Char('/');
-        browsing.ChangeDirectory(folder);
-        browsing.ListDirectory();
-        for (const TRecordingSet& set : SelectedRemoteSets()) {
-            MoveSet(set, set.members, [&](const QString& name) {
-                SetStatus(QStringLiteral("Deleting ") + folder + name);
-                browsing.DeleteRemoteFile(folder + name);
-                SetStatus(QString());
-                m_window.Log(folder + name + QStringLiteral(" deleted"));
-                return true;
-            });
-        }
-        RefreshRemoteList();
+        m_jobView->BeginRun();
+        m_job->Delete(SelectedRemoteSets(), device.folder);
+        RefreshRemoteList(device.folder);
         SetStatus(QString());
         m_window.SetKeepAliveMode(kamAllIdle);
     });

@@ -6,8 +6,6 @@
 #include "features/common/FileColumns.h"
 #include "features/common/LocalBrowser.h"
 #include "features/common/RecordingRows.h"
-#include "features/common/TransferPercentage.h"
-#include "ftp/client/FtpClient.h"
 #include "receiver/TelnetShellAccess.h"
 
 #include <QComboBox>
@@ -18,31 +16,31 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QTreeWidget>
-#include <algorithm>
 
 namespace {
 
 using enum TKeepAliveMode;
 
-// The devices by their position in the device list; position 0 is the prompt. The USB
-// device's first remote list shows the browsing session's folder before the device's is entered.
+// The devices by their position in the device list; position 0 is the prompt.
 const TMediaDevice kDevices[] = {
     {},
     {QStringLiteral("/media/hdd/movie"),
-     QStringLiteral("Error, check the Sata HDD is correctly mounted"), false,
+     QStringLiteral("Error, check the Sata HDD is correctly mounted"),
      QStringLiteral("/media/hdd")},
     {QStringLiteral("/media/usb/movie"),
-     QStringLiteral("Error, check the USB HDD is correctly mounted"), true,
-     QStringLiteral("/media/usb")},
+     QStringLiteral("Error, check the USB HDD is correctly mounted"), QStringLiteral("/media/usb")},
 };
 
 } // namespace
 
 TMediaPanel::TMediaPanel(TMainWindow& form)
     : QObject(&form)
-    , m_window(form) {
+    , m_window(form)
+    , m_browsingFiles(form.BrowsingSession())
+    , m_transferFiles(form.MediaTransferSession()) {
     setObjectName(QStringLiteral("MediaFeature"));
     Build();
+    BuildJob();
     ConnectHandlers();
 }
 
@@ -92,6 +90,18 @@ void TMediaPanel::Build() {
     AnchorControls(group);
 }
 
+// The job's status goes to the status line, its progress onto the bar and its texts, and
+// Cancel back to it.
+void TMediaPanel::BuildJob() {
+    m_jobView = std::make_unique<TMediaProgress>(m_progress, m_percentText, m_rateText);
+    TWindowJobView view{m_status,
+                        [this](const TJobProgress& progress) { m_jobView->Show(progress); },
+                        {m_status, m_progress, m_percentText, m_rateText}};
+    m_host = std::make_unique<TWindowJobHost>(m_window, std::move(view));
+    m_host->SetCancelled([this] { return m_jobView->Cancelled(); });
+    m_job = std::make_unique<TRecordingsJob>(m_browsingFiles, m_transferFiles, *m_host);
+}
+
 // The local browser takes the left half of the growth and the receiver's list the right half;
 // the folder tree and the file list share the height; the transfer line stays at the bottom.
 void TMediaPanel::AnchorControls(QWidget* group) {
@@ -137,13 +147,6 @@ void TMediaPanel::ConnectHandlers() {
     m_window.OnClick(m_window.Control<QPushButton>(QStringLiteral("Button14")),
                      [this] { OnDeleteRemoteClicked(); });
     m_window.OnClick(m_cancel, [this] { OnCancelClicked(); });
-    TFtpClient& transfers = m_window.MediaTransferSession();
-    transfers.OnWork = [this](TFtpClient* sender, TWorkMode mode, qint64 count) {
-        OnTransferProgress(sender, mode, count);
-    };
-    transfers.OnWorkEnd = [this](TFtpClient* sender, TWorkMode mode) {
-        OnTransferEnd(sender, mode);
-    };
 }
 
 std::optional<TMediaDevice> TMediaPanel::Device() const {
@@ -152,8 +155,8 @@ std::optional<TMediaDevice> TMediaPanel::Device() const {
     return kDevices[m_position];
 }
 
-// The device's folder is entered on the browsing session and listed; a folder that cannot be
-// entered is made instead, and the device stays unentered until a later choice enters it.
+// The device's folder is listed on the browsing session; a folder that cannot be listed is
+// made instead.
 void TMediaPanel::OnDeviceChanged() {
     const std::optional<TMediaDevice> device = Device();
     if (!device) {
@@ -172,104 +175,54 @@ void TMediaPanel::OnDeviceChanged() {
         m_window.SetKeepAliveMode(kamAllIdle);
         return;
     }
-    // An error (the folder can be neither entered nor made) still gives the browsing session back
-    // to the keep-alive.
+    // An error (the folder can be neither listed nor made) still gives the browsing session
+    // back to the keep-alive.
     const TFeatureRun run(m_window, {});
     run.Run([&] {
         m_window.SetKeepAliveMode(kamBrowsingBusy);
-        if (device->listBeforeEntering)
-            RefreshRemoteList(kamAllIdle);
         ShowDeviceFolder(*device);
-        RefreshRemoteList(device->listBeforeEntering ? std::nullopt : std::optional(kamAllIdle));
-        if (!device->listBeforeEntering)
-            RefreshRemoteList();
         m_window.SetKeepAliveMode(kamAllIdle);
     });
 }
 
+// A folder just made is empty: the list shows nothing until the device is chosen again.
 void TMediaPanel::ShowDeviceFolder(const TMediaDevice& device) {
+    m_folderBox->clear();
+    m_jobView->BeginRun();
+    QList<TRecordingRow> rows;
     try {
-        m_window.BrowsingSession().ChangeDirectory(device.folder);
+        rows = m_job->List(device.folder);
     } catch (...) {
-        m_window.BrowsingSession().MakeDirectory(device.folder); // its own failure ends the handler
+        m_remote->clear();
+        m_browsingFiles.MakeFolder(device.folder); // its own failure ends the handler
         return;
     }
-    m_folderBox->clear();
     m_folderBox->addItem(device.folder);
+    ShowRows(rows);
 }
 
-// The plain files of the browsing session's current folder; folders are left out. The window keeps
-// painting between the entries. The recordings' titles are read from their .meta files after
-// the listing, on the same session.
-void TMediaPanel::RefreshRemoteList(std::optional<TKeepAliveMode> modeAfterEachEntry) {
+void TMediaPanel::RefreshRemoteList(const QString& folder) {
+    m_jobView->BeginRun();
+    ShowRows(m_job->List(folder));
+}
+
+// The recording sets as rows, titled from their .meta files; the window keeps painting
+// between them.
+void TMediaPanel::ShowRows(const QList<TRecordingRow>& rows) {
     FileColumns::BeginFilling(m_remote);
-    TFtpClient& browsing = m_window.BrowsingSession();
-    browsing.ListDirectory();
-    QStringList names;
-    QHash<QString, TFileFacts> facts;
-    for (const auto& item : browsing.ListingItems()) {
-        if (item->ItemKind != kindDirectory) {
-            names << item->ItemName;
-            facts.insert(item->ItemName, {item->SizeKnown ? item->ItemSize : -1,
-                                          item->ModifiedKnown ? item->ModifiedTime : QDateTime()});
-        }
-        if (modeAfterEachEntry)
-            m_window.SetKeepAliveMode(*modeAfterEachEntry);
-        TMainWindow::ProcessMessages();
-    }
-    names.sort(Qt::CaseInsensitive); // the sets in the order of the local list
-    m_titles.Restart();
-    for (const TRecordingSet& set : GroupRecordings(names)) {
-        FileColumns::AddRow(m_remote, SetRow(set, facts, m_titles.TitleOf(browsing, set, facts)));
+    for (const TRecordingRow& row : rows) {
+        FileColumns::AddRow(m_remote,
+                            {row.set.name, row.set.members, row.title, row.bytes, row.modified});
         TMainWindow::ProcessMessages();
     }
     FileColumns::FinishFilling(m_remote);
 }
 
-// The media transfer session's progress: the share of the file about to move, as a bar and a
-// percentage text, and the speed and time left beside them. The events processed here are
-// what lets "Cancel" be clicked while the data move. This runs at every write of a transfer:
-// beyond the percentage, which changes a hundred times in all, it only reads the clock once,
-// and the rest waits for the message pace.
-void TMediaPanel::OnTransferProgress(TFtpClient*, TWorkMode, qint64 workCount) {
-    const qint64 done = m_transferOffset + workCount;
-    const int percentage = TransferPercentage(done, m_transferTotal, m_progress->maximum());
-    if (percentage != m_shownPercentage) { // the text is built only when it changes
-        m_progress->setValue(percentage);
-        m_percentText->setText(QString::number(percentage) + QLatin1Char('%'));
-        m_shownPercentage = percentage;
-    }
-    m_lastPercentage = percentage;
-    if (!m_messagePace.Due())
-        return;
-    if (m_rate.Due()) {
-        const qint64 left = m_transferTotal >= 0 ? std::max<qint64>(m_transferTotal - done, 0) : -1;
-        m_rateText->setText(TransferRateText(workCount, m_rate.ElapsedMs(), left));
-    }
-    TMainWindow::ProcessMessages();
-}
-
-void TMediaPanel::BeginTransfer(qint64 offset, qint64 total) {
-    m_transferOffset = offset;
-    m_transferTotal = total;
-    m_rate.Start();
-    m_rateText->clear();
-}
-
-// The transfer ends within a chunk: ABOR goes out and the data connection is closed; the
-// transfer's own code then reads the abort replies and leaves the files consistent.
+// The job ends its transfer at its next progress report, within a chunk: ABOR goes out and
+// the data connection is closed; the job then leaves the files consistent.
 void TMediaPanel::OnCancelClicked() {
-    m_cancelRequested = true;
+    m_jobView->RequestCancel();
     SetStatus(QStringLiteral("Cancelling..."));
-    if (m_transferring)
-        m_window.MediaTransferSession().AbortTransfer();
-}
-
-// The bar goes back to 0; the text keeps the last percentage.
-void TMediaPanel::OnTransferEnd(TFtpClient*, TWorkMode) {
-    m_progress->setValue(0);
-    m_lastPercentage = 0;
-    m_shownPercentage = -1;
 }
 
 void TMediaPanel::SetStatus(const QString& text) const {

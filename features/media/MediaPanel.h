@@ -1,21 +1,23 @@
 #pragma once
 
 // The Media Files Management panel: a local file browser on the left, the receiver's
-// recording folder on the right, transfers and deletions between them. The browsing session
-// lists and deletes, the media transfer session moves the files and reports their progress.
+// recording folder on the right, transfers and deletions between them. The work on the
+// receiver is the recordings job's (TRecordingsJob): its listings, titles and deletes go over
+// the browsing session, its transfers over the media transfer session; the panel shows what
+// the job returns and reports (the window's job host, with the transfer's progress in
+// TMediaProgress) and locks what a run must not touch.
 
 #include "app/FeatureRun.h"
 #include "app/platform/Dialogs.h"
-#include "features/common/RedrawPacer.h"
-#include "features/media/RemoteTitles.h"
-#include "ftp/client/FtpProgress.h"
+#include "features/common/WindowJobHost.h"
+#include "features/media/MediaProgress.h"
 #include "receiver/DiskProbe.h"
-#include "receiver/TransferRate.h"
+#include "receiver/FtpFileAccess.h"
 #include "receiver/jobs/RecordingSets.h"
+#include "receiver/jobs/RecordingsJob.h"
 
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,7 +29,6 @@ class QWidget;
 class QProgressBar;
 class QPushButton;
 class TMainWindow;
-class TFtpClient;
 class TLocalBrowser;
 class TTelnetShellAccess;
 
@@ -36,8 +37,7 @@ class TTelnetShellAccess;
 struct TMediaDevice {
     QString folder;       // "/media/hdd/movie"
     QString mountMessage; // "Error, check the Sata HDD is correctly mounted"
-    bool listBeforeEntering = false;
-    QString mountPoint; // "/media/hdd": where the device's disk is mounted
+    QString mountPoint;   // "/media/hdd": where the device's disk is mounted
 };
 
 class TMediaPanel : public QObject {
@@ -52,19 +52,21 @@ public:
     void OnDownloadClicked();     // "<-- Download"
     void OnDeleteLocalClicked();  // "Delete Local File"
     void OnDeleteRemoteClicked(); // "Delete Remote File"
-    void OnTransferProgress(TFtpClient* sender, TWorkMode mode, qint64 workCount);
-    void OnTransferEnd(TFtpClient* sender, TWorkMode mode);
-    void OnCancelClicked(); // "Cancel": ends the running transfer
+    void OnCancelClicked();       // "Cancel": ends the running transfer
 
     TLocalBrowser& LocalFiles() const { return *m_local; }
 
 private:
     void Build();
+    void BuildJob();
     void AnchorControls(QWidget* group);
     void ConnectHandlers();
     std::optional<TMediaDevice> Device() const;
+    // Lists the device's folder; a folder that cannot be listed is made instead, and the
+    // device stays unentered until a later choice lists it.
     void ShowDeviceFolder(const TMediaDevice& device);
-    void RefreshRemoteList(std::optional<TKeepAliveMode> modeAfterEachEntry = {});
+    void RefreshRemoteList(const QString& folder);
+    void ShowRows(const QList<TRecordingRow>& rows);
     bool EnterDeviceForTransfers(const TMediaDevice& device);
     // Asks the receiver whether the device's disk is mounted and how much it has free, and
     // shows the free space under the list. Nothing when the receiver's shell cannot answer.
@@ -78,22 +80,7 @@ private:
     // False when the disk is known to be missing (said so) or too full (and the user declined).
     bool DiskTakes(const TMediaDevice& device, qint64 bytes);
     void Upload(const TMediaDevice& device);
-    bool UploadSet(const TRecordingSet& set, const QString& localFolder,
-                   const QString& remoteFolder);
-    bool UploadOne(const QString& name, qint64 resumeFrom, const QString& localFolder,
-                   const QString& remoteFolder);
     void Download(const TMediaDevice& device);
-    bool DownloadSet(const TRecordingSet& set, const QString& localFolder,
-                     const QString& remoteFolder);
-    bool DownloadOne(const QString& name, bool resume, const QString& localFolder,
-                     const QString& remoteFolder);
-    void ReceiveIntoPart(const QString& remotePath, const QString& part, qint64 offset);
-    // Runs the moves of one set; a set broken off half way is logged with what moved.
-    bool MoveSet(const TRecordingSet& set, const QStringList& order,
-                 const std::function<bool(const QString&)>& moveOne);
-    // The question before a set is replaced on the other side; remembers "to all".
-    bool MayReplace(const QString& name);
-    void BeginTransfer(qint64 offset, qint64 total);
     void DeleteLocal();
     void DeleteRemote(const TMediaDevice& device);
     QList<TRecordingSet> SelectedRemoteSets() const;
@@ -124,18 +111,10 @@ private:
     QPushButton* m_cancel = nullptr;
     QLabel* m_freeText = nullptr;
     std::unique_ptr<TTelnetShellAccess> m_shell;
-    TRemoteTitles m_titles;
-    int m_position = 0;          // the device position last chosen; -1 for typed text
-    qint64 m_transferTotal = 0;  // bytes of the file being moved
-    qint64 m_transferOffset = 0; // bytes already there when a resumed transfer started
-    int m_lastPercentage = 0;    // the percentage last shown for a transfer
-    TTransferRate m_rate;
-    // Window messages (repaints, Cancel, the keep-alive) run every few milliseconds of a
-    // transfer, not at each of its 32 KiB pieces: thousands of times a second cost the
-    // transfer several per cent of its speed and the eye sees no difference.
-    TRedrawPacer m_messagePace{5};
-    int m_shownPercentage = -1;       // on the bar and in the text; -1 after a transfer's end
-    bool m_transferring = false;      // a file's data are moving on the media transfer session
-    bool m_cancelRequested = false;   // "Cancel" was clicked during this run
-    std::optional<bool> m_replaceAll; // "Yes to All" / "No to All" of this run
+    int m_position = 0;             // the device position last chosen; -1 for typed text
+    TFtpFileAccess m_browsingFiles; // the browsing session: listings, titles, deletes
+    TFtpFileAccess m_transferFiles; // the media transfer session: the recordings' bytes
+    std::unique_ptr<TMediaProgress> m_jobView;
+    std::unique_ptr<TWindowJobHost> m_host;
+    std::unique_ptr<TRecordingsJob> m_job;
 };

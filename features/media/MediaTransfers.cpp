@@ -1,11 +1,10 @@
-// The media panel's uploads and downloads on the media transfer session: what they lock, the
-// device check before them, and what every set's move shares (the replace question, the
-// report of a set broken off half way, the Cancel button's life).
+// The media panel's uploads and downloads, run by the recordings job on the media transfer
+// session: what they lock, the device check before them, and the Cancel button's life. Several
+// selected sets move in list order.
 
 #include "app/MainWindow.h"
 #include "features/common/LocalBrowser.h"
 #include "features/media/MediaPanel.h"
-#include "ftp/client/FtpClient.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -14,6 +13,7 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <exception>
 
 namespace {
 
@@ -38,14 +38,11 @@ TFeatureControls TMediaPanel::TransferControls(bool download) const {
 // The session then is idle again, so the keep-alive goes back to all of them.
 bool TMediaPanel::EnterDeviceForTransfers(const TMediaDevice& device) {
     m_window.SetKeepAliveMode(kamMediaTransferBusy);
-    try {
-        m_window.MediaTransferSession().ChangeDirectory(device.folder);
-    } catch (...) {
-        m_window.Dialogs().ShowInformation(device.mountMessage);
-        m_window.SetKeepAliveMode(kamAllIdle);
-        return false;
-    }
-    return true;
+    if (m_job->CanEnter(device.folder))
+        return true;
+    m_window.Dialogs().ShowInformation(device.mountMessage);
+    m_window.SetKeepAliveMode(kamAllIdle);
+    return false;
 }
 
 void TMediaPanel::OnUploadClicked() {
@@ -89,60 +86,54 @@ void TMediaPanel::OnDownloadClicked() {
         Download(*device);
 }
 
-// The moves of one set in the given order. When a move fails or is cancelled after some of
-// the set moved, a line says which files of the recording moved and which did not, so a
-// half-moved recording never goes unnoticed. False when the run is to stop.
-bool TMediaPanel::MoveSet(const TRecordingSet& set, const QStringList& order,
-                          const std::function<bool(const QString&)>& moveOne) {
-    QStringList moved;
-    const auto reportBroken = [&] {
-        if (moved.isEmpty() || moved.size() == order.size())
-            return;
-        QStringList missing = order;
-        missing.removeIf([&](const QString& name) { return moved.contains(name); });
-        m_window.Log(set.name + QStringLiteral(" incomplete: done ") +
-                     moved.join(QStringLiteral(", ")) + QStringLiteral("; not done ") +
-                     missing.join(QStringLiteral(", ")));
-    };
-    for (const QString& name : order) {
-        bool goOn = false;
+void TMediaPanel::Download(const TMediaDevice& device) {
+    const TFeatureRun run(m_window, TransferControls(true));
+    run.Run([&] {
+        const TTransferRunScope scope(*this);
+        run.Lock(kamMediaTransferBusy);
+        TMainWindow::ProcessMessages();
+        m_job->Download(SelectedRemoteSets(), device.folder, m_local->Folder());
+        m_local->RereadFiles();
+        run.Release();
+    });
+}
+
+// The remote list shows the new recordings at once, also after an upload that failed half way
+// (its own failure then is not shown over the upload's).
+void TMediaPanel::Upload(const TMediaDevice& device) {
+    const TFeatureRun run(m_window, TransferControls(false));
+    run.Run([&] {
+        const TTransferRunScope scope(*this);
+        run.Lock(kamMediaTransferBusy);
+        TMainWindow::ProcessMessages();
+        std::exception_ptr failure;
         try {
-            goOn = !m_cancelRequested && moveOne(name);
+            m_job->Upload(m_local->SelectedSets(), m_local->Folder(), device.folder);
         } catch (...) {
-            reportBroken();
-            throw;
+            failure = std::current_exception();
         }
-        if (!goOn) {
-            reportBroken();
-            return false;
+        m_window.SetKeepAliveMode(kamBrowsingBusy);
+        if (failure) {
+            try {
+                RefreshRemoteList(device.folder);
+            } catch (...) {
+            }
+            std::rethrow_exception(failure);
         }
-        moved << name;
-    }
-    return true;
+        RefreshRemoteList(device.folder);
+        run.Release();
+        TMainWindow::ProcessMessages();
+    });
 }
 
-// Asked once for each set that would replace files on the other side, unless the user has
-// already answered for all of them in this run.
-bool TMediaPanel::MayReplace(const QString& name) {
-    if (m_replaceAll)
-        return *m_replaceAll;
-    const TEachAnswer answer = m_window.Dialogs().AskEach(
-        name + QStringLiteral(" already exists. Do you want to replace it?"));
-    if (answer == TEachAnswer::YesToAll || answer == TEachAnswer::NoToAll)
-        m_replaceAll = answer == TEachAnswer::YesToAll;
-    return answer == TEachAnswer::Yes || answer == TEachAnswer::YesToAll;
-}
-
-// The run's answers start afresh, and Cancel can be clicked until the run ends, however it ends.
+// No cancel is asked for yet, and Cancel can be clicked until the run ends, however it ends.
 TMediaPanel::TTransferRunScope::TTransferRunScope(TMediaPanel& panel)
     : m_panel(panel) {
-    m_panel.m_cancelRequested = false;
-    m_panel.m_replaceAll.reset();
+    m_panel.m_jobView->BeginRun();
     m_panel.m_cancel->setEnabled(true);
 }
 
 TMediaPanel::TTransferRunScope::~TTransferRunScope() {
     m_panel.m_cancel->setEnabled(false);
-    m_panel.m_transferring = false;
     m_panel.m_rateText->clear();
 }

@@ -10,6 +10,7 @@
 #include "app/MainWindowGeometry.h"
 #include "app/TerminalFactory.h"
 #include "features/common/PanelShell.h"
+#include "features/common/WindowJobHost.h"
 #include "net/NetExceptions.h"
 #include "net/SocketErrors.h"
 #include "receiver/FtpFileAccess.h"
@@ -154,7 +155,7 @@ void TIpkPanel::Install() {
         m_window.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
         ShowOnTerminal(*m_terminal, "Connecting to '" + receiver.address.toLatin1() + "'\r\n");
     });
-    TPanelJobHost host(m_window, m_status);
+    TWindowJobHost host(m_window, {m_status, {}, {}});
     try {
         TPackageInstallJob(files, shell, host).Run(m_chosenPath);
     } catch (const ENetException& error) {

@@ -76,6 +76,7 @@ private slots:
 
         const int retrievals = m_rig->peer.FtpCommandCount("RETR");
         m_rig->ChooseDevice(1);
+        m_rig->ChooseDevice(1); // read again: the titles are known by then
         QTreeWidget* list = Remote();
         QCOMPARE(Lines(list),
                  (QStringList{"h later.ts", "b noline.ts", "c empty.ts", "d binary.ts", "e bare.ts",
@@ -87,11 +88,12 @@ private slots:
         const qint64 setBytes = 30000 + 200 + QFileInfo(movie + "a titled.ts.meta").size();
         QCOMPARE(titled->text(FileColumns::kSize), FileColumns::SizeText(setBytes));
 
-        // Only small .meta files were fetched, each once although the list was read twice.
+        // Only small .meta files were fetched, each once although the list was read twice
+        // (the names without the folder the recordings job gives them in).
         QStringList fetched;
         for (const QString& command : m_rig->peer.FtpCommands()) {
             if (command.startsWith("RETR "))
-                fetched << command.mid(5);
+                fetched << command.mid(5).section('/', -1);
         }
         fetched = fetched.mid(retrievals);
         // vsftpd lists the broken link and refuses it; pyftpdlib leaves it out of the listing.

@@ -1,13 +1,15 @@
 // The Media Files Management panel end to end against pyftpdlib and vsftpd (the latter as
 // receivers run it, announcing no UTF8) serving a fake receiver tree: the device choice and
 // remote list, downloads and uploads of several files in list order, the deletions, the
-// missing-choice messages, and what a failed download leaves behind.
+// missing-choice messages, and what a failed download leaves behind. (What the recordings job
+// decides on its own, such as the names it refuses to write, is tested without a window in
+// tests/receiver/tst_RecordingsJob.cpp.)
 
 #include "FeatureRig.h"
 #include "features/common/FileColumns.h"
 #include "features/common/LocalBrowser.h"
+#include "features/common/RecordingRows.h"
 #include "features/media/MediaPanel.h"
-#include "ftp/client/FtpClient.h"
 #include "support/FtpServerRows.h"
 
 #include <QDir>
@@ -110,32 +112,6 @@ private slots:
         QCOMPARE(m_rig->Form().KeepAliveMode(), TKeepAliveMode::kamAllIdle);
     }
 
-    // A remote name that would leave the local folder, or name it, is skipped with a line
-    // saying so; nothing is asked of the server for it and nothing written.
-    void unsafeRemoteNamesAreNotWritten_data() {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("parent folder") << "..";
-        QTest::newRow("this folder") << ".";
-        QTest::newRow("climbs out") << "../escaped.ts";
-        QTest::newRow("backslash") << "sub\\escaped.ts";
-    }
-    void unsafeRemoteNamesAreNotWritten() {
-        QFETCH(QString, name);
-        Start(pkPyftpdlib);
-        m_rig->ChooseDevice(1);
-        FileColumns::AddRow(Rows("ListBox5"), // as a hostile server could list it
-                            {name, {name}, {}, -1, {}});
-        SelectLines(Rows("ListBox5"), {name});
-        const int retrievals = m_rig->peer.FtpCommandCount("RETR");
-        m_rig->Control<QPushButton>("Button11")->click();
-        QCOMPARE(m_rig->Log().mid(1),
-                 QStringList{kMovie + "/" + name + " skipped: not a plain file name"});
-        QCOMPARE(m_rig->peer.FtpCommandCount("RETR"), retrievals);
-        QVERIFY(QDir(m_rig->local.path()).isEmpty());
-        QVERIFY(!QFile::exists(m_rig->local.filePath("../escaped.ts")));
-        ExpectIdleAndUnlocked();
-    }
-
     // Two selected files come down byte-exact in the list's order; an existing local copy is
     // replaced; the bar is back at 0 and the text keeps 100 %.
     void downloadTwoFilesInListOrder_data() { AddFtpServerRows(); }
@@ -146,19 +122,18 @@ private slots:
         m_rig->app.dialogs.QueueEachAnswer(TEachAnswer::Yes);
         SelectLines(Rows("ListBox5"), {kTagesschau, kBoerse});
         const QStringList order = SelectedInOrder(Rows("ListBox5"));
-        // While the data move: the media transfer session is left alone by the keep-alive, the
-        // panel is locked.
+        // While the data move (the bar moves): the media transfer session is left alone by the
+        // keep-alive, the panel is locked.
         QList<TKeepAliveMode> modes;
         QList<bool> locked;
-        const TWorkEvent panelWork = m_rig->Form().MediaTransferSession().OnWork;
-        m_rig->Form().MediaTransferSession().OnWork = [&](TFtpClient* sender, TWorkMode mode,
-                                                          qint64 count) {
-            modes << m_rig->Form().KeepAliveMode();
-            locked << !(Rows("ListBox5")->isEnabled() || Rows("FileListBox1")->isEnabled() ||
-                        m_rig->Control<QWidget>("Button4")->isEnabled());
-            panelWork(sender, mode, count);
-        };
+        const QMetaObject::Connection watch = connect(
+            m_rig->Control<QProgressBar>("ProgressBar2"), &QProgressBar::valueChanged, this, [&] {
+                modes << m_rig->Form().KeepAliveMode();
+                locked << !(Rows("ListBox5")->isEnabled() || Rows("FileListBox1")->isEnabled() ||
+                            m_rig->Control<QWidget>("Button4")->isEnabled());
+            });
         m_rig->Control<QPushButton>("Button11")->click();
+        disconnect(watch);
         QVERIFY(!modes.isEmpty());
         QCOMPARE(modes, QList<TKeepAliveMode>(modes.size(), TKeepAliveMode::kamMediaTransferBusy));
         QCOMPARE(locked, QList<bool>(locked.size(), true));

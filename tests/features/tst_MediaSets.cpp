@@ -1,28 +1,26 @@
 // The media panel moving whole recordings against pyftpdlib and vsftpd (REST, ABOR and APPE
-// behave differently in each): a recording set's round trip, a cancelled download and upload
-// that leave consistent files and continue later from where they stopped, and the question
-// before a local copy is replaced.
+// behave differently in each): a recording set's round trip, and a cancelled download and
+// upload that leave consistent files and continue later from where they stopped, with the
+// Cancel button and the questions of the window. (The replace question's answers and a server
+// without REST are the recordings job's, tested in tests/receiver/tst_RecordingsJob.cpp.)
 
 #include "FeatureRig.h"
 #include "features/common/LocalBrowser.h"
 #include "features/media/MediaPanel.h"
-#include "ftp/client/FtpClient.h"
 #include "support/FtpServerRows.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTreeWidget>
 #include <QtTest>
 
 using TKind = TScriptedDialogs::TKind;
 
-Q_DECLARE_METATYPE(TEachAnswer)
-
 namespace {
 
 const QString kMovie = QStringLiteral("/media/hdd/movie");
 const QString kBoerse = QString::fromUtf8("Börse vor acht.ts");
-constexpr qint64 kFirstPiece = 32 * 1024;
 
 // Bytes that differ from one offset to the next, so a part in the wrong place shows.
 QByteArray Pattern(qsizetype size) {
@@ -104,7 +102,7 @@ private slots:
                                                    .arg(part.size()));
         QCOMPARE(m_rig->app.dialogs.Texts(TKind::Error), QStringList());
 
-        m_rig->Form().MediaTransferSession().OnWork = m_panelWork;
+        disconnect(m_cancelWatch);
         m_rig->app.dialogs.QueueAnswer(true);
         SelectLines(Rows("ListBox5"), {"big.ts"});
         m_rig->Control<QPushButton>("Button11")->click();
@@ -138,7 +136,7 @@ private slots:
         QVERIFY(part.size() < payload.size());
         QCOMPARE(part, payload.left(part.size()));
 
-        m_rig->Form().MediaTransferSession().OnWork = m_panelWork;
+        disconnect(m_cancelWatch);
         m_rig->app.dialogs.QueueAnswer(true);
         const int appends = m_rig->peer.FtpCommandCount("APPE");
         SelectLines(Rows("FileListBox1"), {"up.ts"});
@@ -153,72 +151,6 @@ private slots:
         QCOMPARE(m_rig->Log().last(), kMovie + "/up.ts upload complete");
     }
 
-    // A server that refuses REST cannot continue a part: the download starts over without
-    // asking (a part of wrong bytes shows a misplaced resume), the upload asks to replace the
-    // short copy and sends it whole.
-    void serverWithoutRestMovesWholeFiles() {
-        TPeerOptions options;
-        options.OffersRest = false;
-        Start(pkPyftpdlib, options);
-        const QByteArray payload = Pattern(4 << 20);
-        WriteBytes(m_rig->RemoteFile(kMovie + "/big.ts"), payload);
-        WriteBytes(m_rig->LocalFile("big.ts.part"), QByteArray(1 << 20, 'x'));
-        WriteBytes(m_rig->LocalFile("up.ts"), payload);
-        WriteBytes(m_rig->RemoteFile(kMovie + "/up.ts"), payload.left(1 << 20));
-        Panel().LocalFiles().RereadFiles();
-        m_rig->ChooseDevice(1);
-
-        SelectLines(Rows("ListBox5"), {"big.ts"});
-        m_rig->Control<QPushButton>("Button11")->click();
-        QCOMPARE(ReadBytes(m_rig->LocalFile("big.ts")), payload);
-        QVERIFY(!QFile::exists(m_rig->LocalFile("big.ts.part")));
-
-        m_rig->app.dialogs.QueueEachAnswer(TEachAnswer::Yes);
-        SelectLines(Rows("FileListBox1"), {"up.ts"});
-        m_rig->Control<QPushButton>("Button10")->click();
-        QCOMPARE(ReadBytes(m_rig->RemoteFile(kMovie + "/up.ts")), payload);
-
-        QCOMPARE(m_rig->app.dialogs.Texts(TKind::YesNo), QStringList());
-        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Each).size(), 1);
-        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Error), QStringList());
-        QCOMPARE(m_rig->peer.FtpCommandCount("APPE"), 0);
-    }
-
-    // A download over local copies asks for each recording, "to all" answers for the rest.
-    void replaceQuestion_data() {
-        QTest::addColumn<QList<TEachAnswer>>("answers");
-        QTest::addColumn<QString>("replaced"); // of a.ts, b.ts, c.ts
-        using enum TEachAnswer;
-        QTest::newRow("yes, no, yes") << QList<TEachAnswer>{Yes, No, Yes} << "a c";
-        QTest::newRow("yes to all") << QList<TEachAnswer>{YesToAll} << "a b c";
-        QTest::newRow("no to all") << QList<TEachAnswer>{NoToAll} << "";
-        QTest::newRow("no, then yes to all") << QList<TEachAnswer>{No, YesToAll} << "b c";
-    }
-    void replaceQuestion() {
-        QFETCH(QList<TEachAnswer>, answers);
-        QFETCH(QString, replaced);
-        Start(pkPyftpdlib);
-        const QStringList names{"a.ts", "b.ts", "c.ts"};
-        for (const QString& name : names) {
-            WriteBytes(m_rig->RemoteFile(kMovie + "/" + name), "new " + name.toUtf8());
-            WriteBytes(m_rig->LocalFile(name), "old");
-        }
-        m_rig->ChooseDevice(1);
-        for (const TEachAnswer answer : answers)
-            m_rig->app.dialogs.QueueEachAnswer(answer);
-        SelectLines(Rows("ListBox5"), names);
-        m_rig->Control<QPushButton>("Button11")->click();
-
-        QCOMPARE(m_rig->app.dialogs.Texts(TKind::Each).size(), answers.size());
-        QStringList got;
-        for (const QString& name : names) {
-            if (ReadBytes(m_rig->LocalFile(name)) != "old")
-                got << name.left(1);
-        }
-        QCOMPARE(got.join(' '), replaced);
-        QCOMPARE(QDir(m_rig->local.path()).entryList(QDir::Files | QDir::Hidden), names);
-    }
-
 private:
     void Start(TPeerKind kind, TPeerOptions options = {}) {
         options.AnnounceUtf8 = kind != pkVsftpd; // vsftpd as on a receiver
@@ -227,33 +159,31 @@ private:
         QVERIFY(m_rig->Ready());
         m_rig->Control<QPushButton>("Button4")->click();
         Panel().LocalFiles().SetFolder(m_rig->local.path());
-        m_panelWork = m_rig->Form().MediaTransferSession().OnWork;
     }
     void Start() {
         QFETCH(TPeerKind, kind);
         Start(kind);
     }
 
-    // The user clicks Cancel once the file's first bytes have moved (the folder listings
-    // before it report their bytes too, fewer than a file's first piece).
+    // The user clicks Cancel once the bar shows the file's first per cent.
     void CancelAtFirstProgress(bool* cancelEnabled) {
-        m_rig->Form().MediaTransferSession().OnWork =
-            [this, cancelEnabled](TFtpClient* sender, TWorkMode mode, qint64 count) {
-                m_panelWork(sender, mode, count);
-                auto* cancel = m_rig->Control<QPushButton>("CancelTransferButton");
-                if (count >= kFirstPiece && cancel->isEnabled()) {
-                    if (cancelEnabled)
-                        *cancelEnabled = true;
-                    cancel->click();
-                }
-            };
+        m_cancelWatch =
+            connect(m_rig->Control<QProgressBar>("ProgressBar2"), &QProgressBar::valueChanged, this,
+                    [this, cancelEnabled](int value) {
+                        auto* cancel = m_rig->Control<QPushButton>("CancelTransferButton");
+                        if (value > 0 && cancel->isEnabled()) {
+                            if (cancelEnabled)
+                                *cancelEnabled = true;
+                            cancel->click();
+                        }
+                    });
     }
 
     TMediaPanel& Panel() const { return *m_rig->Form().findChild<TMediaPanel*>(); }
     QTreeWidget* Rows(const QString& name) const { return m_rig->Control<QTreeWidget>(name); }
 
     std::unique_ptr<TFeatureRig> m_rig;
-    TWorkEvent m_panelWork;
+    QMetaObject::Connection m_cancelWatch;
 };
 
 QTEST_MAIN(TestMediaSets)

@@ -14,14 +14,16 @@
 #include "app/platform/ScriptedDialogs.h"
 #include "app/platform/ShellLauncher.h"
 #include "features/InstallFeatures.h"
+#include "features/common/FileColumns.h"
 #include "features/common/LocalBrowser.h"
 #include "features/media/MediaPanel.h"
-#include "ftp/client/FtpClient.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -102,13 +104,9 @@ int main(int argc, char* argv[]) {
     Select(form.Control<QTreeWidget>(download ? "ListBox5" : "FileListBox1"), name);
     if (resume)
         dialogs.QueueAnswer(true); // continue from the part
-    qint64 moved = 0;
-    TFtpClient& transfers = form.MediaTransferSession();
-    const TWorkEvent panelWork = transfers.OnWork;
-    transfers.OnWork = [&](TFtpClient* sender, TWorkMode mode, qint64 count) {
-        moved = count;
-        panelWork(sender, mode, count);
-    };
+    // What a resumed download moved: the file's bytes beyond those its part held.
+    const QString local = QDir(args[7]).filePath(name);
+    const qint64 kept = QFileInfo(local + ".part").size();
 
     QElapsedTimer clock;
     clock.start();
@@ -122,7 +120,7 @@ int main(int argc, char* argv[]) {
             return Fail(record.text);
     }
     if (resume)
-        std::printf("%.3f %lld\n", seconds, static_cast<long long>(moved));
+        std::printf("%.3f %lld\n", seconds, static_cast<long long>(QFileInfo(local).size() - kept));
     else
         std::printf("%.3f\n", seconds);
     return 0;
