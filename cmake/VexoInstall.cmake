@@ -1,7 +1,8 @@
 # What "cmake --install" puts where, and the Debian package CPack makes of it
 # (scripts/package). Installed: the program as "vexo", its command line vexo-cli with its
-# manual page, the two command-line tools, the desktop entry and the icon. No settings file is installed: an installed program keeps its
-# settings and backups in the user's data folder (receiver/DataFolder.h).
+# manual page, the two command-line tools, the desktop entry and the icon. No settings file is
+# installed: an installed program keeps its settings and backups in the user's data folder
+# (receiver/DataFolder.h).
 include(GNUInstallDirs)
 
 if(TARGET VEXO)
