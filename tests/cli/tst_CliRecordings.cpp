@@ -163,9 +163,7 @@ private slots:
         TPeerServer slow(pkPyftpdlib, slowly);
         QVERIFY2(slow.IsRunning(), qPrintable(slow.ErrorString()));
         const QByteArray payload = Pattern(4 << 20);
-        WriteBytes(slow.Root() + kMovie + "big.ts", payload);
-        WriteBytes(slow.Root() + kMovie + "big.ts.meta", "1:0:19:6DCA\nBig\n");
-        WriteBytes(slow.Root() + kMovie + "big.eit", "EIT Big\n");
+        WriteBigSet(slow.Root(), payload);
         m_rig->WriteSettings(slow.Port(), RefusingPort(), 80);
         const QString part = m_local->filePath("big.ts.part");
         const TCliResult broken = m_rig->RunActing(
@@ -416,6 +414,12 @@ private slots:
     }
 
 private:
+    // A recording of `payload` with two side files in the tree's /media/hdd/movie.
+    static void WriteBigSet(const QString& root, const QByteArray& payload) {
+        WriteBytes(root + kMovie + "big.ts", payload);
+        WriteBytes(root + kMovie + "big.ts.meta", "1:0:19:6DCA\nBig\n");
+        WriteBytes(root + kMovie + "big.eit", "EIT Big\n");
+    }
     void Start(TPeerKind kind) {
         m_ftp = std::make_unique<TPeerServer>(kind);
         QVERIFY2(m_ftp->IsRunning(), qPrintable(m_ftp->ErrorString()));
