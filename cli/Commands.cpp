@@ -12,6 +12,7 @@ std::vector<std::unique_ptr<TCommand>> AllCommands() {
     commands.push_back(MakeChannelsCommand());
     commands.push_back(MakeInstallCommand());
     commands.push_back(MakeDiskCommand());
+    commands.push_back(MakeRecordingsCommand());
     return commands;
 }
 

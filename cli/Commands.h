@@ -13,5 +13,6 @@ std::unique_ptr<TCommand> MakeRestoreCommand();
 std::unique_ptr<TCommand> MakeChannelsCommand();
 std::unique_ptr<TCommand> MakeInstallCommand();
 std::unique_ptr<TCommand> MakeDiskCommand();
+std::unique_ptr<TCommand> MakeRecordingsCommand();
 
 std::vector<std::unique_ptr<TCommand>> AllCommands();

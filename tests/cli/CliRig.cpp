@@ -108,6 +108,19 @@ bool TCliRig::CanInterrupt() {
 
 TCliResult TCliRig::RunInterrupted(const QStringList& arguments,
                                    const std::function<bool()>& ready) const {
+    return RunActing(arguments, ready, &TCliRig::Interrupt);
+}
+
+void TCliRig::Interrupt(qint64 pid) {
+#ifndef Q_OS_WIN
+    ::kill(pid_t(pid), SIGINT);
+#else
+    Q_UNUSED(pid);
+#endif
+}
+
+TCliResult TCliRig::RunActing(const QStringList& arguments, const std::function<bool()>& ready,
+                              const std::function<void(qint64 pid)>& act) const {
     QProcess process;
     process.setProcessEnvironment(m_environment);
     process.setWorkingDirectory(m_dir.path());
@@ -117,11 +130,9 @@ TCliResult TCliRig::RunInterrupted(const QStringList& arguments,
     if (!QTest::qWaitFor(ready, kRunLimitMs)) {
         process.kill();
         process.waitForFinished();
-        return {-1, {}, QStringLiteral("the run never came to the point of the interrupt")};
+        return {-1, {}, QStringLiteral("the run never came to the point of the action")};
     }
-#ifndef Q_OS_WIN
-    ::kill(pid_t(process.processId()), SIGINT);
-#endif
+    act(process.processId());
     return Finish(process);
 }
 

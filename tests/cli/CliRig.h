@@ -47,8 +47,14 @@ public:
     // Runs the program and sends it the interrupt of Ctrl-C (SIGINT) once ready() holds; a
     // POSIX signal, so not on Windows (CanInterrupt()).
     static bool CanInterrupt();
+    // Sends the interrupt of Ctrl-C to a running program.
+    static void Interrupt(qint64 pid);
     TCliResult RunInterrupted(const QStringList& arguments,
                               const std::function<bool()>& ready) const;
+    // Runs the program and calls act once ready() holds (stop the server in the middle of a
+    // transfer, ...), then waits for the end.
+    TCliResult RunActing(const QStringList& arguments, const std::function<bool()>& ready,
+                         const std::function<void(qint64 pid)>& act) const;
     TCliResult RunOnTerminal(const QStringList& arguments, const QByteArray& typed = {}) const;
 
 private:
