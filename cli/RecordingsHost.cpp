@@ -39,7 +39,7 @@ bool TRecordingsHost::Cancelled() {
 bool TRecordingsHost::AskYesNo(const QString& question, const QStringList& details) {
     if (m_parts == TPartChoice::Ask && Terminal::CanAsk()) {
         m_restarting = false; // a No is followed by the question about replacing
-        return m_terminal.AskYesNo(question, details);
+        return m_terminal.PromptYesNo(question, details);
     }
     const bool goOn = m_parts == TPartChoice::Continue;
     m_restarting = m_parts == TPartChoice::Restart || (!goOn && m_restartUnasked);
@@ -59,7 +59,7 @@ TEachAnswer TRecordingsHost::AskEach(const QString& question) {
         SayUnasked(question, QStringLiteral("No"), QStringLiteral("--yes replaces"));
         return Declining(true);
     }
-    const TEachAnswer answer = m_terminal.AskEach(question);
+    const TEachAnswer answer = m_terminal.PromptEach(question);
     if (answer == TEachAnswer::YesToAll || answer == TEachAnswer::NoToAll)
         m_all = answer == TEachAnswer::YesToAll;
     const bool yes = answer == TEachAnswer::Yes || answer == TEachAnswer::YesToAll;

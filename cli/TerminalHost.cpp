@@ -66,14 +66,43 @@ void TTerminalHost::SayUnasked(const QString& question, const QString& answer) {
                                            : QStringLiteral("; --yes answers Yes")));
 }
 
+// --yes answers before the prompt does: the question and its lines are still shown, so a
+// person at the terminal sees what was agreed to.
 bool TTerminalHost::AskYesNo(const QString& question, const QStringList& details) {
-    if (!Terminal::CanAsk()) {
-        if (!m_yes) {
-            m_answeredNo = true;
-            SayUnasked(question, QStringLiteral("No"));
-        }
-        return m_yes;
+    if (m_yes) {
+        SayAnswered(question, details, QStringLiteral("yes"));
+        return true;
     }
+    if (Terminal::CanAsk())
+        return PromptYesNo(question, details);
+    m_answeredNo = true;
+    SayUnasked(question, QStringLiteral("No"));
+    return false;
+}
+
+TEachAnswer TTerminalHost::AskEach(const QString& question) {
+    if (m_yes) {
+        SayAnswered(question, {}, QStringLiteral("yes to all"));
+        return TEachAnswer::YesToAll;
+    }
+    if (Terminal::CanAsk())
+        return PromptEach(question);
+    m_answeredNo = true;
+    SayUnasked(question, QStringLiteral("No to all"));
+    return TEachAnswer::NoToAll;
+}
+
+void TTerminalHost::SayAnswered(const QString& question, const QStringList& details,
+                                const QString& answer) {
+    if (!m_show)
+        return;
+    ClearLine();
+    for (const QString& line : details)
+        Terminal::Write(stderr, QStringLiteral("  ") + line + QLatin1Char('\n'));
+    Terminal::Write(stderr, question.trimmed() + QStringLiteral(" %1 (--yes)\n").arg(answer));
+}
+
+bool TTerminalHost::PromptYesNo(const QString& question, const QStringList& details) {
     ClearLine();
     for (const QString& line : details)
         Terminal::Write(stderr, QStringLiteral("  ") + line + QLatin1Char('\n'));
@@ -81,14 +110,7 @@ bool TTerminalHost::AskYesNo(const QString& question, const QStringList& details
     return answer == QLatin1String("y") || answer == QLatin1String("yes");
 }
 
-TEachAnswer TTerminalHost::AskEach(const QString& question) {
-    if (!Terminal::CanAsk()) {
-        if (!m_yes) {
-            m_answeredNo = true;
-            SayUnasked(question, QStringLiteral("No to all"));
-        }
-        return m_yes ? TEachAnswer::YesToAll : TEachAnswer::NoToAll;
-    }
+TEachAnswer TTerminalHost::PromptEach(const QString& question) {
     ClearLine();
     const QString answer =
         Prompt(question.trimmed() + QStringLiteral(" [y]es, [N]o, [a]ll, n[o]ne: "));

@@ -166,30 +166,36 @@ private slots:
     }
 
     void restoreOnATerminal_data() {
+        QTest::addColumn<QStringList>("options");
         QTest::addColumn<QByteArray>("typed");
         QTest::addColumn<bool>("written");
-        QTest::newRow("yes") << QByteArray("y\n") << true;
-        QTest::newRow("no") << QByteArray("n\n") << false;
-        QTest::newRow("just Enter") << QByteArray("\n") << false;
+        QTest::newRow("yes") << QStringList() << QByteArray("y\n") << true;
+        QTest::newRow("no") << QStringList() << QByteArray("n\n") << false;
+        QTest::newRow("just Enter") << QStringList() << QByteArray("\n") << false;
+        // --yes agrees before the prompt: a "n" typed then is never read.
+        QTest::newRow("--yes") << QStringList{"--yes"} << QByteArray("n\n") << true;
     }
     // A person at the terminal sees the files that differ and answers; No writes nothing and
     // is no failure.
     void restoreOnATerminal() {
         if (!TCliRig::CanRunOnTerminal())
             QSKIP("no script(1) to make a terminal with");
+        QFETCH(QStringList, options);
         QFETCH(QByteArray, typed);
         QFETCH(bool, written);
         QCOMPARE(m_rig->Run({"backup", "--quiet"}).exitCode, 0);
         const QString lamedb = m_ftp->Root() + "/etc/enigma2/lamedb";
         const QByteArray original = ReadBytes(lamedb);
         WriteBytes(lamedb, "changed\n");
-        const TCliResult result = m_rig->RunOnTerminal({"restore"}, typed);
+        const TCliResult result = m_rig->RunOnTerminal(QStringList{"restore"} + options, typed);
         QVERIFY2(result.exitCode == 0, qPrintable(result.out));
         QVERIFY2(result.out.contains("  /etc/enigma2/lamedb: " + QString::number(original.size()) +
                                      " bytes in the backup, 8 on the receiver\r\n1 file differs "
                                      "from Latest backup"),
                  qPrintable(result.out));
-        QVERIFY(result.out.contains(". Write the backup to the receiver? [y/N] "));
+        QVERIFY(result.out.contains(options.isEmpty() ? ". Write the backup to the receiver? [y/N] "
+                                                      : ". Write the backup to the receiver? yes "
+                                                        "(--yes)"));
         QCOMPARE(ReadBytes(lamedb), written ? original : QByteArray("changed\n"));
         QCOMPARE(result.out.contains("Nothing written."), !written);
     }
