@@ -2,11 +2,11 @@
 
 #include "app/Anchors.h"
 #include "app/Controls.h"
-#include "receiver/DataFolder.h"
 #include "app/FieldCheck.h"
 #include "app/MainWindowGeometry.h"
 #include "app/platform/PeriodicTimer.h"
 #include "ftp/client/FtpClient.h"
+#include "receiver/DataFolder.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

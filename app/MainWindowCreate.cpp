@@ -1,10 +1,10 @@
 // The main window's creation steps, run once when all its controls are in place.
 
 #include "app/Branding.h"
-#include "receiver/DataFolder.h"
 #include "app/KeyFilter.h"
 #include "app/MainWindow.h"
 #include "app/platform/PeriodicTimer.h"
+#include "receiver/DataFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The six connection settings between runs: loaded into the Network panel's fields at start,
 // written back from them at shutdown. Lines after the sixth are kept as they were.
 
-#include "receiver/DataFolder.h"
 #include "app/MainWindow.h"
+#include "receiver/DataFolder.h"
 #include "receiver/SettingsFile.h"
 
 #include <QLineEdit>

@@ -2,12 +2,12 @@
 
 #include "features/about/AboutWindow.h"
 #include "features/channels/ChannelPanel.h"
+#include "features/console/TelnetPanel.h"
 #include "features/disk/HddPanel.h"
-#include "features/packages/IpkPanel.h"
 #include "features/launchers/Launchers.h"
 #include "features/media/MediaPanel.h"
+#include "features/packages/IpkPanel.h"
 #include "features/settings/SettingsPanel.h"
-#include "features/console/TelnetPanel.h"
 
 void InstallFeatures(TMainWindow& form) {
     // Each unit is a child of the window and lives as long as it.

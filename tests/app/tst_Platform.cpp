@@ -2,10 +2,10 @@
 // from their queues, and the input-blocking wait keeps the event loop running.
 
 #include "app/platform/Guarded.h"
-#include "receiver/InputBlockingWait.h"
 #include "app/platform/PeriodicTimer.h"
 #include "app/platform/QtDialogs.h"
 #include "app/platform/ScriptedDialogs.h"
+#include "receiver/InputBlockingWait.h"
 
 #include <QApplication>
 #include <QDialog>

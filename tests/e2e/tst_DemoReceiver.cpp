@@ -5,11 +5,11 @@
 
 #include "../app/AppFixture.h"
 #include "../app/WidgetProbes.h"
-#include "receiver/InputBlockingWait.h"
 #include "features/channels/ChannelPanel.h"
 #include "features/common/LocalBrowser.h"
 #include "features/media/MediaPanel.h"
 #include "ftp/client/FtpClient.h"
+#include "receiver/InputBlockingWait.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -2,12 +2,12 @@
 // percentage, speed and time left of a transfer, the places the drive chooser offers, and
 // which files make up one recording, and the receiver's answer about its disk.
 
-#include "receiver/DiskProbe.h"
 #include "features/common/FileMask.h"
 #include "features/common/LocalRoots.h"
-#include "receiver/jobs/RecordingSets.h"
 #include "features/common/TransferPercentage.h"
+#include "receiver/DiskProbe.h"
 #include "receiver/TransferRate.h"
+#include "receiver/jobs/RecordingSets.h"
 
 #include <QDir>
 #include <QtTest>

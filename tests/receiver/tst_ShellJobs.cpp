@@ -191,8 +191,8 @@ void TestShellJobs::packageInstall() {
 
     const QString line =
         opkgFails ? "Installing " + name + " failed (exit status 255)" : "Installed " + name;
-    QCOMPARE(m_host.log, (QStringList{"Uploaded " + name + " to /tmp folder",
-                                        "Installing " + name, typed, line}));
+    QCOMPARE(m_host.log, (QStringList{"Uploaded " + name + " to /tmp folder", "Installing " + name,
+                                      typed, line}));
     QCOMPARE(outcome.Installed(), !opkgFails);
     QCOMPARE(outcome.exitStatus, std::optional<int>(opkgFails ? 255 : 0));
     QVERIFY2(outcome.output.contains(opkgFails ? "Cannot install package" : "Configuring"),
