@@ -112,6 +112,10 @@ private slots:
     // ($XDG_DATA_HOME/VEXO), as the window reads it. The options take the place of its lines
     // and VEXO_PASSWORD that of its password.
     void settingsSources() {
+#ifdef Q_OS_WIN
+        QSKIP("the user's data folder is the system's known folder here, not one the "
+              "environment names");
+#endif
         TPeerOptions options;
         options.Password = "other-secret";
         TPeerServer ftp(pkPyftpdlib, options);

@@ -327,7 +327,8 @@ private slots:
                                      << "vexo-cli: \"news.ts.meta\" is a side file of \"news.ts\": "
                                         "name the recording, its side files go with it\n";
         QTest::newRow("put") << QStringList{"put", "/nonexistent/x.ts"}
-                             << "vexo-cli: /nonexistent/x.ts is no file\n";
+                             << "vexo-cli: " + QDir::toNativeSeparators("/nonexistent/x.ts") +
+                                    " is no file\n";
     }
     // Status 2 and one line; nothing moves, not even the names that are there.
     void unknownName() {

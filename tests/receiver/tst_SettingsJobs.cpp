@@ -212,6 +212,9 @@ private slots:
     // "/", "." and ".." no real server lists; the window's scripted tests cover them.)
     void hostileNamesAreSkipped_data() { AddFtpServerRows(); }
     void hostileNamesAreSkipped() {
+#ifdef Q_OS_WIN
+        QSKIP("\\ separates folders here: the test cannot make the file the server lists");
+#endif
         QFETCH(TPeerKind, kind);
         QTemporaryDir tree;
         QVERIFY(TPeerServer::MakeReceiverTree(tree.path()));
@@ -262,7 +265,9 @@ private slots:
     // backup: the folder files from "/" in name order, then the single files the backup holds
     // in table order, empty or not. The receiver then holds the backed-up bytes again (on
     // pyftpdlib the widened line ends turn back into LF on the way up).
-    void restoreFindsAndWrites_data() { AddFtpServerRows(); }
+    void restoreFindsAndWrites_data() {
+        AddFtpServerRows();
+    }
     void restoreFindsAndWrites() {
         QFETCH(TPeerKind, kind);
         QVERIFY(Start(kind));
@@ -324,7 +329,9 @@ private slots:
 
     // A backup the receiver already holds differs in nothing (widened line ends or not), and
     // finding that writes nothing. One file of the same size with other bytes is found.
-    void nothingDiffers_data() { AddFtpServerRows(); }
+    void nothingDiffers_data() {
+        AddFtpServerRows();
+    }
     void nothingDiffers() {
         QFETCH(TPeerKind, kind);
         QVERIFY(Start(kind));
@@ -466,7 +473,9 @@ private:
     }
 
     // The data folder, with a separator at its end.
-    QString Data() const { return m_data->path() + QDir::separator(); }
+    QString Data() const {
+        return m_data->path() + QDir::separator();
+    }
 
     // The receiver path of a file of the backup ("enigma2/lamedb", "cfg/SoftCam.Key").
     static QString RemoteOf(const QString& local) {
