@@ -311,7 +311,14 @@ private slots:
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(result.out.endsWith(said) || result.err.endsWith(said),
                  qPrintable(result.out + result.err));
-        QCOMPARE(Entries(m_ftp->Root() + kMovie), deleted ? after : before);
+        // latest.ts links to news.ts and dangles once that is gone; a test under Wine does not
+        // see a dangling link, so the link is left out of the comparison.
+        const auto withoutLink = [](QStringList names) {
+            names.removeAll(QStringLiteral("latest.ts"));
+            return names;
+        };
+        QCOMPARE(withoutLink(Entries(m_ftp->Root() + kMovie)),
+                 withoutLink(deleted ? after : before));
     }
 
     void unknownName_data() {
@@ -360,6 +367,10 @@ private slots:
     void partly() {
         QFETCH(QString, second);
         QFETCH(QString, message);
+#ifdef Q_OS_WIN
+        if (second == "dangling.ts")
+            QSKIP("QFile::link makes a shell shortcut here, which the server sends as a file");
+#endif
         Start(pkVsftpd);
         WriteBytes(m_local->filePath("Börse vor acht.ts"), "a local recording");
         QVERIFY(QFile::link("/nonexistent/target", m_ftp->Root() + kMovie + "dangling.ts"));
