@@ -246,7 +246,12 @@ void TestTelnetShellAccess::sessionEndsInTheMiddle() {
     TTelnetShellAccess shell(ReceiverOf(*m_telnet));
     const TShellResult ended = shell.Run("echo bye; exit 0", 20000);
     QCOMPARE(ended.exitStatus, std::nullopt);
+#ifdef Q_OS_WIN
+    // Under Wine the peer's close can overtake the last bytes it sent.
+    QVERIFY(ended.output.isEmpty() || ended.output.startsWith("bye\n"));
+#else
     QVERIFY(ended.output.startsWith("bye\n"));
+#endif
     QVERIFY(!shell.LoggedIn());
     QCOMPARE(shell.Run("echo again", 20000).output, QString("again\n"));
     QCOMPARE(m_telnet->LoginLog(), (QStringList{"login root ok", "login root ok"}));
