@@ -78,8 +78,11 @@ QStringList SectionLines(const TReceiverProfile& profile, bool current) {
 
 } // namespace
 
+TReceiverList::TReceiverList()
+    : TReceiverList(FromLines({})) {}
+
 TReceiverList TReceiverList::FromLines(const QStringList& lines) {
-    TReceiverList list;
+    TReceiverList list{TEmpty{}};
     const int first = FirstSection(lines);
     int current = -1;
     for (int i = first < 0 ? lines.size() : first; i < lines.size(); ++i) {

@@ -47,6 +47,8 @@ struct TReceiverProfile {
 
 class TReceiverList {
 public:
+    // The list of a missing settings file: one receiver with the defaults.
+    TReceiverList();
     // The list the settings file's lines describe; never empty.
     static TReceiverList FromLines(const QStringList& lines);
     // The lines with the current receiver in the first six and every receiver's section after
@@ -76,6 +78,8 @@ public:
     QString FreeName(const QString& wanted) const;
 
 private:
+    struct TEmpty {};
+    explicit TReceiverList(TEmpty) {}
     bool FolderTaken(const QString& folder) const;
     QString FreeFolder(const QString& name) const;
     // Gives every receiver a name and a backup folder of its own where the file had none, or
