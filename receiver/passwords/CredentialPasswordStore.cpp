@@ -4,8 +4,11 @@
 
 #include "receiver/passwords/CredentialAccountKey.h"
 
-#include <wincred.h>
+// <wincred.h> needs the types of <windows.h> first.
+// clang-format off
 #include <windows.h>
+#include <wincred.h>
+// clang-format on
 
 namespace {
 

@@ -68,7 +68,8 @@ void TestSystemPasswordStore::writtenComesBack_data() {
                                     << "";
     QTest::newRow("spaces, quotes, separators") << "a/b\\c:d%e"
                                                 << " \"it's\" ; $(x) \t ";
-    QTest::newRow("long password") << "Living room" << QString(2000, QLatin1Char('p'));
+    // Windows keeps at most 512 bytes of a generic credential.
+    QTest::newRow("long password") << "Living room" << QString(500, QLatin1Char('p'));
 }
 
 void TestSystemPasswordStore::writtenComesBack() {
