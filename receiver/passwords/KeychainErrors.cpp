@@ -1,6 +1,6 @@
 // The meaning of qtkeychain's errors. Besides its own codes, the Secret Service backend
-// reports a missing or unreachable session bus and a missing keyring daemon as OtherError
-// with the D-Bus error's text, so those texts are recognised too.
+// reports a missing or unreachable session bus, a missing keyring daemon and a collection
+// left locked as OtherError with the D-Bus error's text, so those texts are recognised too.
 
 #include "receiver/passwords/KeychainErrors.h"
 
@@ -22,6 +22,10 @@ bool SaysNoKeyring(const QString& text) {
         QStringLiteral("Could not connect"),
         QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
         QStringLiteral("Cannot spawn a message bus"),
+        // the login collection is locked and nobody unlocked it
+        QStringLiteral("org.freedesktop.Secret.Error.IsLocked"),
+        QStringLiteral("in a locked collection"),
+        QStringLiteral("of a locked object"),
     };
     for (const QString& sign : signs) {
         if (text.contains(sign, Qt::CaseInsensitive)) {

@@ -1,6 +1,7 @@
 // The qtkeychain store where there is no keyring to be had: the session bus switched off, an
 // address where no bus listens, no address at all (and no display to start a bus for), a bus
-// with no Secret Service on it, and a Secret Service that never answers. Every call ends as
+// with no Secret Service on it, a Secret Service that never answers, and a keyring that
+// stays locked (qtkeychain then reads "not found", so only writing tells). Every call ends as
 // "unavailable", so the caller falls back to the settings file; the silent service is given
 // up at the store's time limit. Each case runs passwords_probe in an environment of its own,
 // since a process meets its session bus only once.

@@ -234,6 +234,9 @@ void TestPasswords::keychainErrors_data() {
     QTest::newRow("no bus address")
         << int(QKeychain::OtherError) << "Cannot autolaunch D-Bus without X11 $DISPLAY"
         << TPasswordOutcome::poUnavailable;
+    QTest::newRow("left locked") << int(QKeychain::OtherError)
+                                 << "Cannot create an item in a locked collection"
+                                 << TPasswordOutcome::poUnavailable;
     QTest::newRow("other failure")
         << int(QKeychain::OtherError) << "Disk full" << TPasswordOutcome::poFailed;
     QTest::newRow("not deleted") << int(QKeychain::CouldNotDeleteEntry) << "Could not delete"

@@ -68,7 +68,7 @@ void TestSystemPasswordStore::writtenComesBack_data() {
                                     << "";
     QTest::newRow("spaces, quotes, separators") << "a/b\\c:d%e"
                                                 << " \"it's\" ; $(x) \t ";
-    // Windows keeps at most 512 bytes of a generic credential.
+    // The Windows build stores at most 512 bytes (mingw-w64's limit of a generic credential).
     QTest::newRow("long password") << "Living room" << QString(500, QLatin1Char('p'));
 }
 
