@@ -55,8 +55,19 @@ bool HasControlCharacters(const QString& text) {
     return false;
 }
 
-QString Quoted(const QString& name) {
-    return QLatin1Char('"') + name + QLatin1Char('"');
+// The text in quotes, a control character in it shown as "\n" or "\x1b", so that a message
+// stays one line and shows what was given.
+QString Quoted(const QString& text) {
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == u'\n')
+            quoted += QStringLiteral("\\n");
+        else if (c.category() == QChar::Other_Control)
+            quoted += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            quoted += c;
+    }
+    return quoted + QLatin1Char('"');
 }
 
 // The one NAME after the verb.

@@ -30,8 +30,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("program") << QStringList{"--help"} << "Commands:";
         QTest::newRow("program, -h") << QStringList{"-h"} << "channels";
-        for (const char* command :
-             {"info", "backup", "restore", "channels", "install", "disk", "recordings"})
+        for (const char* command : {"info", "backup", "restore", "channels", "install", "disk",
+                                    "recordings", "receivers"})
             QTest::newRow(command) << QStringList{command, "--help"} << QString(command);
     }
     // Every subcommand explains itself and its exit statuses, without settings or a receiver.
