@@ -294,7 +294,11 @@ private slots:
         QVERIFY(!asked.out.contains(ftp.Password()));
         const TCliResult info = rig.Run({"info", "--receiver", "peer"});
         QVERIFY2(info.exitCode == 0, qPrintable(info.err));
+        QVERIFY(info.out.startsWith("Name:          Peer\n"));
         QVERIFY(info.out.contains("Password:      given (from the settings file)"));
+        QVERIFY(info.out.contains(
+            "\nBackups:       " + QDir::toNativeSeparators(rig.Folder() + "receivers/Peer/") +
+            "\n"));
         QVERIFY(info.out.contains("\nLogin:         230"));
     }
 
