@@ -133,6 +133,13 @@ int AddReceiver(const TCommandContext& context) {
                      .arg(Quoted(added.name), added.connection.address,
                           QDir::toNativeSeparators(
                               ReceiverBackups::Folder(context.setup.dataFolder, added))));
+    // A fresh settings file's receiver has no address yet: a run without --receiver would
+    // still go nowhere.
+    const TReceiverProfile& current = settings.receivers.Current();
+    if (current.connection.address.isEmpty())
+        Say(context, QStringLiteral("The current receiver, %1, has no address: \"vexo-cli "
+                                    "receivers use %2\" makes the new one current.")
+                         .arg(Quoted(current.name), added.name));
     return esSuccess;
 }
 

@@ -68,85 +68,12 @@ private slots:
     void commands_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>(
-            "message"); // standard output on success, else a part of the error
+        // Standard output on success, else a part of the error.
+        QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("listAfter");
 
-        const QStringList before = {"*  " + kLivingRoom, "   " + kBedroom};
-        QTest::newRow("list") << QStringList{"list"} << 0 << before.join('\n') + '\n' << before;
-        QTest::newRow("add an address")
-            << QStringList{"add", "Kitchen", "--host", "192.168.1.12"} << 0
-            << "Added \"Kitchen\" (192.168.1.12); its backups go to " +
-                   QDir::toNativeSeparators("%1receivers/Kitchen/") + "\n"
-            << QStringList{"*  " + kLivingRoom, "   " + kBedroom,
-                           "   Kitchen      192.168.1.12  ftp 21    telnet 23  web 80  user root "
-                           "  ftp and telnet"};
-        QTest::newRow("add a host name, ports and user")
-            << QStringList{"--user",        "admin",        "add",        "Guest room",
-                           "--host",        "vuduo2.local", "--ftp-port", "2100",
-                           "--telnet-port", "2323",         "--web-port", "8080"}
-            << 0 << QString()
-            << QStringList{"*  Living room  192.168.1.10  ftp 21    telnet 23    web 80    user "
-                           "root   ftp and telnet",
-                           "   Bedroom      10.0.0.2      ftp 2121  telnet 23    web 80    user "
-                           "admin  ftp and telnet",
-                           "   Guest room   vuduo2.local  ftp 2100  telnet 2323  web 8080  user "
-                           "admin  ftp and telnet"};
-        QTest::newRow("add, name taken in other case")
-            << QStringList{"add", " bedroom", "--host", "10.0.0.3"} << 2
-            << "vexo-cli: there is a receiver named \"Bedroom\" already\n"
-            << before;
-        QTest::newRow("add, no address")
-            << QStringList{"add", "Kitchen"} << 2 << "(the receiver's address is needed)" << before;
-        for (const char* address :
-             {"192.168.1.300", "10.0.0", "my box", "box_1.local", "-box.local", "bad\nname", ""})
-            QTest::newRow(
-                qPrintable(QString("add, address \"%1\"").arg(address).replace('\n', "\\n")))
-                << QStringList{"add", "Kitchen", "--host", address} << 2
-                << "is neither a dotted IPv4 address (four numbers 0 to 255) nor a host name"
-                << before;
-        QTest::newRow("add, no port")
-            << QStringList{"add", "Kitchen", "--host", "10.0.0.3", "--ftp-port", "0"} << 2
-            << "--ftp-port \"0\" is not a port number" << before;
-        // A line break in a name or user would write lines of its own into the settings file.
-        QTest::newRow("add, name with a line break")
-            << QStringList{"add", "Attic\ncurrent=yes", "--host", "10.0.0.3"} << 2
-            << "\"Attic\\ncurrent=yes\" cannot be a receiver's name" << before;
-        QTest::newRow("add, user with a line break")
-            << QStringList{"add", "Attic", "--host", "10.0.0.3", "--user", "root\n[receiver]"} << 2
-            << "--user \"root\\n[receiver]\" cannot be a user name" << before;
-        QTest::newRow("add, two names") << QStringList{"add", "Attic", "Loft", "--host", "10.0.0.3"}
-                                        << 2 << "usage: vexo-cli receivers add NAME" << before;
-        QTest::newRow("remove") << QStringList{"remove", "Bedroom"} << 0
-                                << "Removed \"Bedroom\"; it had no backups.\n"
-                                << QStringList{"*  Living room  192.168.1.10  ftp 21  telnet 23  "
-                                               "web 80  user root  ftp and telnet"};
-        QTest::newRow("remove the current one")
-            << QStringList{"remove", "living room"} << 0
-            << "Removed \"Living room\"; it had no backups.\n\"Bedroom\" is the current "
-               "receiver now.\n"
-            << QStringList{
-                   "*  Bedroom  10.0.0.2  ftp 2121  telnet 23  web 80  user admin  ftp and telnet"};
-        QTest::newRow("remove, unknown")
-            << QStringList{"remove", "Attic"} << 2
-            << "vexo-cli: no receiver named \"Attic\"; the receivers: \"Living room\", "
-               "\"Bedroom\"\n"
-            << before;
-        QTest::newRow("use") << QStringList{"use", "BEDROOM"} << 0
-                             << "\"Bedroom\" (10.0.0.2) is the current receiver now.\n"
-                             << QStringList{"   " + kLivingRoom, "*  " + kBedroom};
-        QTest::newRow("use, unknown")
-            << QStringList{"use", "Attic"} << 2 << "no receiver named \"Attic\"" << before;
-        QTest::newRow("no verb") << QStringList{} << 2
-                                 << "usage: vexo-cli receivers list | add NAME --host ADDRESS | "
-                                    "remove NAME | use NAME"
-                                 << before;
-        QTest::newRow("unknown verb") << QStringList{"rename"} << 2 << "usage:" << before;
-        QTest::newRow("list, more words")
-            << QStringList{"list", "all"} << 2 << "usage: vexo-cli receivers list" << before;
-        QTest::newRow("--receiver, unknown")
-            << QStringList{"list", "--receiver", "Attic"} << 2
-            << "no receiver named \"Attic\"; the receivers: \"Living room\", \"Bedroom\"" << before;
+        AddListAndAddRows();
+        AddRemoveAndUseRows();
     }
     // The run's status and words, then the list as it stands; a refused change writes
     // nothing, and the six lines always hold the current receiver and the line not ours stays.
@@ -178,6 +105,26 @@ private slots:
         QCOMPARE(lines.value(6), QString("kept line"));
         const QString current = listAfter.filter(QRegularExpression("^\\*")).value(0);
         QVERIFY2(current.contains("  " + lines.value(0) + "  "), qPrintable(current));
+    }
+
+    // A fresh settings file describes a receiver without an address: the first one added is
+    // made current on the hint the add gives, and the empty one can go.
+    void firstReceiverOfAFreshFile() {
+        TCliRig rig;
+        QVERIFY(rig.Ready());
+        TCliResult result = rig.Run({"receivers", "add", "Box", "--host", "box.local"});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QCOMPARE(Lines(result.out).value(1),
+                 QString("The current receiver, \"Receiver\", has no address: \"vexo-cli receivers "
+                         "use Box\" makes the new one current."));
+        QCOMPARE(rig.Run({"receivers", "use", "Box"}).exitCode, 0);
+        QCOMPARE(rig.Run({"receivers", "remove", "Receiver"}).exitCode, 0);
+        result = rig.Run({"receivers", "list"});
+        QCOMPARE(
+            result.out,
+            QString("*  Box  box.local  ftp 21  telnet 23  web 80  user root  ftp and telnet\n"));
+        QCOMPARE(SettingsLines(rig).mid(0, 6),
+                 QStringList({"box.local", "root", "", "21", "23", "80"}));
     }
 
     // The last receiver stays: the window always has one to show.
@@ -386,6 +333,94 @@ private slots:
         const TCliResult restored = rig.Run({"restore", "--yes", "--backup", old});
         QVERIFY2(restored.exitCode == 0, qPrintable(restored.err));
         QCOMPARE(ReadBytes(ftp.Root() + "/etc/enigma2/lamedb"), QByteArray("old lamedb"));
+    }
+
+private:
+    // The list as kTwoReceivers has it.
+    static QStringList Before() {
+        return {"*  " + kLivingRoom, "   " + kBedroom};
+    }
+
+    static void AddListAndAddRows() {
+        const QStringList before = Before();
+        QTest::newRow("list") << QStringList{"list"} << 0 << before.join('\n') + '\n' << before;
+        QTest::newRow("add an address")
+            << QStringList{"add", "Kitchen", "--host", "192.168.1.12"} << 0
+            << "Added \"Kitchen\" (192.168.1.12); its backups go to " +
+                   QDir::toNativeSeparators("%1receivers/Kitchen/") + "\n"
+            << QStringList{"*  " + kLivingRoom, "   " + kBedroom,
+                           "   Kitchen      192.168.1.12  ftp 21    telnet 23  web 80  user root "
+                           "  ftp and telnet"};
+        QTest::newRow("add a host name, ports and user")
+            << QStringList{"--user",        "admin",        "add",        "Guest room",
+                           "--host",        "vuduo2.local", "--ftp-port", "2100",
+                           "--telnet-port", "2323",         "--web-port", "8080"}
+            << 0 << QString()
+            << QStringList{"*  Living room  192.168.1.10  ftp 21    telnet 23    web 80    user "
+                           "root   ftp and telnet",
+                           "   Bedroom      10.0.0.2      ftp 2121  telnet 23    web 80    user "
+                           "admin  ftp and telnet",
+                           "   Guest room   vuduo2.local  ftp 2100  telnet 2323  web 8080  user "
+                           "admin  ftp and telnet"};
+        QTest::newRow("add, name taken in other case")
+            << QStringList{"add", " bedroom", "--host", "10.0.0.3"} << 2
+            << "vexo-cli: there is a receiver named \"Bedroom\" already\n"
+            << before;
+        QTest::newRow("add, no address")
+            << QStringList{"add", "Kitchen"} << 2 << "(the receiver's address is needed)" << before;
+        for (const char* address :
+             {"192.168.1.300", "10.0.0", "my box", "box_1.local", "-box.local", "bad\nname", ""})
+            QTest::newRow(
+                qPrintable(QString("add, address \"%1\"").arg(address).replace('\n', "\\n")))
+                << QStringList{"add", "Kitchen", "--host", address} << 2
+                << "is neither a dotted IPv4 address (four numbers 0 to 255) nor a host name"
+                << before;
+        QTest::newRow("add, no port")
+            << QStringList{"add", "Kitchen", "--host", "10.0.0.3", "--ftp-port", "0"} << 2
+            << "--ftp-port \"0\" is not a port number" << before;
+        // A line break in a name or user would write lines of its own into the settings file.
+        QTest::newRow("add, name with a line break")
+            << QStringList{"add", "Attic\ncurrent=yes", "--host", "10.0.0.3"} << 2
+            << "\"Attic\\ncurrent=yes\" cannot be a receiver's name" << before;
+        QTest::newRow("add, user with a line break")
+            << QStringList{"add", "Attic", "--host", "10.0.0.3", "--user", "root\n[receiver]"} << 2
+            << "--user \"root\\n[receiver]\" cannot be a user name" << before;
+        QTest::newRow("add, two names") << QStringList{"add", "Attic", "Loft", "--host", "10.0.0.3"}
+                                        << 2 << "usage: vexo-cli receivers add NAME" << before;
+    }
+
+    static void AddRemoveAndUseRows() {
+        const QStringList before = Before();
+        QTest::newRow("remove") << QStringList{"remove", "Bedroom"} << 0
+                                << "Removed \"Bedroom\"; it had no backups.\n"
+                                << QStringList{"*  Living room  192.168.1.10  ftp 21  telnet 23  "
+                                               "web 80  user root  ftp and telnet"};
+        QTest::newRow("remove the current one")
+            << QStringList{"remove", "living room"} << 0
+            << "Removed \"Living room\"; it had no backups.\n\"Bedroom\" is the current "
+               "receiver now.\n"
+            << QStringList{
+                   "*  Bedroom  10.0.0.2  ftp 2121  telnet 23  web 80  user admin  ftp and telnet"};
+        QTest::newRow("remove, unknown")
+            << QStringList{"remove", "Attic"} << 2
+            << "vexo-cli: no receiver named \"Attic\"; the receivers: \"Living room\", "
+               "\"Bedroom\"\n"
+            << before;
+        QTest::newRow("use") << QStringList{"use", "BEDROOM"} << 0
+                             << "\"Bedroom\" (10.0.0.2) is the current receiver now.\n"
+                             << QStringList{"   " + kLivingRoom, "*  " + kBedroom};
+        QTest::newRow("use, unknown")
+            << QStringList{"use", "Attic"} << 2 << "no receiver named \"Attic\"" << before;
+        QTest::newRow("no verb") << QStringList{} << 2
+                                 << "usage: vexo-cli receivers list | add NAME --host ADDRESS | "
+                                    "remove NAME | use NAME"
+                                 << before;
+        QTest::newRow("unknown verb") << QStringList{"rename"} << 2 << "usage:" << before;
+        QTest::newRow("list, more words")
+            << QStringList{"list", "all"} << 2 << "usage: vexo-cli receivers list" << before;
+        QTest::newRow("--receiver, unknown")
+            << QStringList{"list", "--receiver", "Attic"} << 2
+            << "no receiver named \"Attic\"; the receivers: \"Living room\", \"Bedroom\"" << before;
     }
 };
 
