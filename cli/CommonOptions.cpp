@@ -59,15 +59,28 @@ TReceiverProfile ChosenProfile(const TValues& values, const TReceiverList& recei
 
 } // namespace
 
+QString Quoted(const QString& text) {
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == u'\n')
+            quoted += QStringLiteral("\\n");
+        else if (c.category() == QChar::Other_Control)
+            quoted += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            quoted += c;
+    }
+    return quoted + QLatin1Char('"');
+}
+
 int ReceiverIndex(const TReceiverList& receivers, const QString& name) {
     const int index = receivers.IndexOf(name);
     if (index >= 0)
         return index;
     QStringList names;
     for (const TReceiverProfile& profile : receivers.Profiles())
-        names << QLatin1Char('"') + profile.name + QLatin1Char('"');
-    throw ECliFailure(esUsage, QStringLiteral("no receiver named \"%1\"; the receivers: %2")
-                                   .arg(name, names.join(QStringLiteral(", "))));
+        names << Quoted(profile.name);
+    throw ECliFailure(esUsage, QStringLiteral("no receiver named %1; the receivers: %2")
+                                   .arg(Quoted(name), names.join(QStringLiteral(", "))));
 }
 
 void ApplyOptions(const TValues& values, TReceiver& receiver) {

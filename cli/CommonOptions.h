@@ -45,6 +45,10 @@ struct TSetup {
 // (esUsage) for a port that is no port.
 void ApplyOptions(const TValues& values, TReceiver& receiver);
 
+// The text in quotes for a message, a control character in it shown as "\n" or "\x1b", so
+// that the message stays one line and shows what was given.
+QString Quoted(const QString& text);
+
 // The index of the receiver of that name in the list; raises ECliFailure (esUsage) naming
 // the receivers there are when none has it.
 int ReceiverIndex(const TReceiverList& receivers, const QString& name);

@@ -55,21 +55,6 @@ bool HasControlCharacters(const QString& text) {
     return false;
 }
 
-// The text in quotes, a control character in it shown as "\n" or "\x1b", so that a message
-// stays one line and shows what was given.
-QString Quoted(const QString& text) {
-    QString quoted = QStringLiteral("\"");
-    for (const QChar c : text) {
-        if (c == u'\n')
-            quoted += QStringLiteral("\\n");
-        else if (c.category() == QChar::Other_Control)
-            quoted += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            quoted += c;
-    }
-    return quoted + QLatin1Char('"');
-}
-
 // The one NAME after the verb.
 QString NameArgument(const QStringList& arguments) {
     if (arguments.size() != 2)
@@ -91,13 +76,13 @@ TReceiverProfile NewProfile(const TCommandContext& context, const TReceiverList&
     TReceiverProfile profile;
     profile.name = NameArgument(context.arguments);
     if (profile.name.isEmpty() || HasControlCharacters(profile.name))
-        throw ECliFailure(
-            esUsage,
-            QStringLiteral("%1 cannot be a receiver's name").arg(Quoted(context.arguments[1])));
+        throw ECliFailure(esUsage, QStringLiteral("%1 cannot be a receiver's name")
+                                       .arg(CommonOptions::Quoted(context.arguments[1])));
     if (receivers.IndexOf(profile.name) >= 0)
-        throw ECliFailure(
-            esUsage, QStringLiteral("there is a receiver named %1 already")
-                         .arg(Quoted(receivers.Profiles()[receivers.IndexOf(profile.name)].name)));
+        throw ECliFailure(esUsage,
+                          QStringLiteral("there is a receiver named %1 already")
+                              .arg(CommonOptions::Quoted(
+                                  receivers.Profiles()[receivers.IndexOf(profile.name)].name)));
     if (!context.options.IsSet(QStringLiteral("host")))
         throw ECliFailure(esUsage, QStringLiteral("usage: vexo-cli receivers add NAME --host "
                                                   "ADDRESS (the receiver's address is needed)"));
@@ -106,10 +91,11 @@ TReceiverProfile NewProfile(const TCommandContext& context, const TReceiverList&
     if (!AddressCheck::IsReceiverAddress(c.address))
         throw ECliFailure(esUsage, QStringLiteral("--host %1 is neither a dotted IPv4 address "
                                                   "(four numbers 0 to 255) nor a host name")
-                                       .arg(Quoted(c.address)));
+                                       .arg(CommonOptions::Quoted(c.address)));
     if (c.user.isEmpty() || HasControlCharacters(c.user))
-        throw ECliFailure(esUsage,
-                          QStringLiteral("--user %1 cannot be a user name").arg(Quoted(c.user)));
+        throw ECliFailure(
+            esUsage,
+            QStringLiteral("--user %1 cannot be a user name").arg(CommonOptions::Quoted(c.user)));
     if (context.options.IsSet(QStringLiteral("ask-password")))
         profile.connection.password = AskedPassword(c);
     return profile;
@@ -130,7 +116,7 @@ int AddReceiver(const TCommandContext& context) {
     Save(settings);
     const TReceiverProfile& added = settings.receivers.Profiles()[index];
     Say(context, QStringLiteral("Added %1 (%2); its backups go to %3")
-                     .arg(Quoted(added.name), added.connection.address,
+                     .arg(CommonOptions::Quoted(added.name), added.connection.address,
                           QDir::toNativeSeparators(
                               ReceiverBackups::Folder(context.setup.dataFolder, added))));
     // A fresh settings file's receiver has no address yet: a run without --receiver would
@@ -139,7 +125,7 @@ int AddReceiver(const TCommandContext& context) {
     if (current.connection.address.isEmpty())
         Say(context, QStringLiteral("The current receiver, %1, has no address: \"vexo-cli "
                                     "receivers use %2\" makes the new one current.")
-                         .arg(Quoted(current.name), added.name));
+                         .arg(CommonOptions::Quoted(current.name), added.name));
     return esSuccess;
 }
 
@@ -166,13 +152,14 @@ int RemoveReceiver(const TCommandContext& context) {
         throw ECliFailure(esFailed,
                           QStringLiteral("%1 is the only receiver: the last one cannot be "
                                          "removed")
-                              .arg(Quoted(removed.name)));
+                              .arg(CommonOptions::Quoted(removed.name)));
     Save(settings);
     Say(context, QStringLiteral("Removed %1; %2.")
-                     .arg(Quoted(removed.name), BackupsLeft(context.setup.dataFolder, removed)));
+                     .arg(CommonOptions::Quoted(removed.name),
+                          BackupsLeft(context.setup.dataFolder, removed)));
     if (wasCurrent)
         Say(context, QStringLiteral("%1 is the current receiver now.")
-                         .arg(Quoted(settings.receivers.Current().name)));
+                         .arg(CommonOptions::Quoted(settings.receivers.Current().name)));
     return esSuccess;
 }
 
@@ -183,7 +170,7 @@ int UseReceiver(const TCommandContext& context) {
     Save(settings);
     const TReceiverProfile& current = settings.receivers.Current();
     Say(context, QStringLiteral("%1 (%2) is the current receiver now.")
-                     .arg(Quoted(current.name), current.connection.address));
+                     .arg(CommonOptions::Quoted(current.name), current.connection.address));
     return esSuccess;
 }
 
