@@ -142,10 +142,10 @@ TSetup Resolve(const TValues& values, bool forReceiver) {
     if (!forReceiver)
         return setup;
     if (setup.receiver.address.isEmpty())
-        throw ECliFailure(
-            esUsage, QStringLiteral("no receiver address for \"%1\": give --host, "
-                                    "or fill in the IP address in %2")
-                         .arg(setup.profile.name, QDir::toNativeSeparators(setup.settingsPath)));
+        throw ECliFailure(esUsage, QStringLiteral("no receiver address for %1: give --host, "
+                                                  "or fill in the IP address in %2")
+                                       .arg(Quoted(setup.profile.name),
+                                            QDir::toNativeSeparators(setup.settingsPath)));
     ChoosePassword(setup);
     return setup;
 }
