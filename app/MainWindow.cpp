@@ -4,9 +4,12 @@
 #include "app/Controls.h"
 #include "app/FieldCheck.h"
 #include "app/MainWindowGeometry.h"
+#include "app/ReceiverPasswords.h"
 #include "app/platform/PeriodicTimer.h"
 #include "ftp/client/FtpClient.h"
 #include "receiver/DataFolder.h"
+#include "receiver/passwords/PasswordStore.h"
+#include "receiver/passwords/SystemPasswordStore.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -26,7 +29,10 @@ TMainWindow::TMainWindow(const TMainWindowEnvironment& environment,
     , m_shell(environment.shell)
     , m_music(environment.music)
     , m_programFolderOverride(environment.programFolder)
-    , m_userDataFolderOverride(environment.userDataFolder) {
+    , m_userDataFolderOverride(environment.userDataFolder)
+    , m_passwords(std::make_unique<TReceiverPasswords>(
+          environment.passwordStore ? environment.passwordStore() : MakeSystemPasswordStore(),
+          [this](const QString& line) { Log(line); })) {
     setObjectName(QStringLiteral("Form1"));
     CreateFtpSessions();
     BuildShell();

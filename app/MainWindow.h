@@ -31,6 +31,8 @@ class TMusicPlayer;
 class TPeriodicTimer;
 class TShellLauncher;
 class TFtpClient;
+class TPasswordStore;
+class TReceiverPasswords;
 
 // What the window works with besides Qt: the boxes, the shell, the music player, and the two
 // folders the settings may live in (normally the executable's and the user's data folder;
@@ -41,6 +43,8 @@ struct TMainWindowEnvironment {
     TMusicPlayer& music;
     QString programFolder;       // empty: the folder of the running program
     QString userDataFolder = {}; // empty: the platform's data folder of this user
+    // Where passwords are kept; empty: the system's keyring.
+    std::function<std::unique_ptr<TPasswordStore>()> passwordStore = {};
 };
 
 class TMainWindow : public QWidget {
@@ -187,6 +191,7 @@ private:
     // How the file was read, so the lines go back in the same form.
     QStringConverter::Encoding m_settingsEncoding = QStringConverter::System;
     TReceiverList m_receivers;
+    std::unique_ptr<TReceiverPasswords> m_passwords;
     TReceiverSearch m_receiverSearch;
     QString m_productTitle;
     QString m_versionText;

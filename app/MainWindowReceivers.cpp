@@ -4,6 +4,7 @@
 
 #include "app/Controls.h"
 #include "app/MainWindow.h"
+#include "app/ReceiverPasswords.h"
 #include "app/TerminalFactory.h"
 #include "app/platform/Dialogs.h"
 #include "receiver/SettingsFile.h"
@@ -145,7 +146,9 @@ void TMainWindow::OnRenameReceiver() {
         AskReceiverName(QStringLiteral("New name of the receiver:"), m_receivers.Current().name);
     if (!name)
         return;
-    m_receivers.Rename(m_receivers.CurrentIndex(), *name);
+    const QString oldName = m_receivers.Current().name;
+    if (m_receivers.Rename(m_receivers.CurrentIndex(), *name))
+        m_passwords->Renamed(oldName, *name);
     ShowReceivers();
 }
 
@@ -168,6 +171,7 @@ void TMainWindow::OnRemoveReceiver() {
     if (!m_dialogs.AskYesNo(question))
         return;
     LeaveReceiver();
+    m_passwords->Removed(current.name);
     m_receivers.Remove(m_receivers.CurrentIndex());
     SwitchToReceiver(m_receivers.CurrentIndex());
 }

@@ -3,6 +3,7 @@
 // receivers. Other lines after the sixth are kept as they were.
 
 #include "app/MainWindow.h"
+#include "app/ReceiverPasswords.h"
 #include "receiver/DataFolder.h"
 #include "receiver/SettingsFile.h"
 
@@ -58,6 +59,9 @@ void TMainWindow::LoadSettings() {
     while (m_settingsLines->size() < SettingsFile::kSettingLineCount)
         m_settingsLines->append(QString());
     m_receivers = TReceiverList::FromLines(*m_settingsLines);
+    m_passwords->Load(m_receivers);
+    if (m_passwordEdit->text().isEmpty())
+        m_passwordEdit->setText(m_receivers.Current().connection.password);
     ShowReceivers();
 }
 
@@ -66,12 +70,13 @@ void TMainWindow::WriteBackSettings() {
         return;
     const QString path = SettingsFilePath();
     m_receivers.Current().connection = ReceiverFromFields();
+    const TReceiverList forFile = m_passwords->ForFile(m_receivers);
     QStringList& lines = *m_settingsLines;
-    lines = m_receivers.IntoLines(lines);
+    lines = forFile.IntoLines(lines);
     // The six lines keep the fields' texts as they stand, also what is not a port number.
     lines[SettingsFile::slIpAddress - 1] = m_ipAddressEdit->text();
     lines[SettingsFile::slUserName - 1] = m_userNameEdit->text();
-    lines[SettingsFile::slPassword - 1] = m_passwordEdit->text();
+    lines[SettingsFile::slPassword - 1] = forFile.Current().connection.password;
     lines[SettingsFile::slFtpPort - 1] = m_ftpPortEdit->text();
     lines[SettingsFile::slTelnetPort - 1] = m_telnetPortEdit->text();
     lines[SettingsFile::slWebControlPort - 1] = m_webControlPortEdit->text();

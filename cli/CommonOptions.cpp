@@ -39,9 +39,10 @@ void ChoosePassword(TSetup& setup) {
     if (environment.contains(QLatin1String(kPasswordVariable))) {
         setup.receiver.password = environment.value(QLatin1String(kPasswordVariable));
         setup.passwordSource = QLatin1String(kPasswordVariable);
-    } else if (const QString stored = StoredPassword(setup.profile); !stored.isEmpty()) {
-        setup.receiver.password = stored;
-        setup.passwordSource = StoredPasswordPlace();
+    } else if (const TStoredPassword stored = StoredPassword(setup.profile);
+               !stored.password.isEmpty()) {
+        setup.receiver.password = stored.password;
+        setup.passwordSource = stored.place;
     } else if (Terminal::CanAsk()) {
         Terminal::Write(stderr, QStringLiteral("Password for %1 on %2: ")
                                     .arg(setup.receiver.user, setup.receiver.address));

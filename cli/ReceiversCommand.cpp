@@ -8,6 +8,7 @@
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
 #include "cli/ReceiverTable.h"
+#include "cli/StoredPassword.h"
 #include "cli/Terminal.h"
 #include "receiver/SettingsFile.h"
 #include "receiver/jobs/ReceiverBackups.h"
@@ -112,8 +113,13 @@ int List(const TCommandContext& context) {
 
 int AddReceiver(const TCommandContext& context) {
     TSettings settings = Load(context.setup.settingsPath);
-    const int index = settings.receivers.Add(NewProfile(context, settings.receivers));
+    TReceiverProfile profile = NewProfile(context, settings.receivers);
+    profile.name = profile.name.trimmed();
+    const QString kept = KeepPassword(profile);
+    const int index = settings.receivers.Add(profile);
     Save(settings);
+    if (!kept.isEmpty())
+        Say(context, kept);
     const TReceiverProfile& added = settings.receivers.Profiles()[index];
     Say(context, QStringLiteral("Added %1 (%2); its backups go to %3")
                      .arg(CommonOptions::Quoted(added.name), added.connection.address,
@@ -154,6 +160,7 @@ int RemoveReceiver(const TCommandContext& context) {
                                          "removed")
                               .arg(CommonOptions::Quoted(removed.name)));
     Save(settings);
+    ForgetPassword(removed);
     Say(context, QStringLiteral("Removed %1; %2.")
                      .arg(CommonOptions::Quoted(removed.name),
                           BackupsLeft(context.setup.dataFolder, removed)));

@@ -58,6 +58,7 @@ public:
 
     const QList<TReceiverProfile>& Profiles() const { return m_profiles; }
     int CurrentIndex() const { return m_current; }
+    TReceiverProfile& Profile(int index) { return m_profiles[index]; }
     const TReceiverProfile& Current() const { return m_profiles[m_current]; }
     TReceiverProfile& Current() { return m_profiles[m_current]; }
     // The index of the receiver of that name (names compare without regard to case), or -1.

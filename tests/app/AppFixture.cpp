@@ -57,7 +57,8 @@ QByteArray TAppFixture::ReadSettingsAboveReceivers() const {
 TMainWindow& TAppFixture::Open() {
     m_window = std::make_unique<TMainWindow>(
         TMainWindowEnvironment{*dialogsUsed, shell, *musicPlayer, m_folder.path(),
-                               userDataFolder.isEmpty() ? m_folder.path() : userDataFolder},
+                               userDataFolder.isEmpty() ? m_folder.path() : userDataFolder,
+                               passwordStore},
         InstallFeatures);
     return *m_window;
 }

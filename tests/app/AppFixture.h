@@ -29,6 +29,8 @@ private:
     bool m_playing = false;
 };
 
+class TPasswordStore;
+
 class TAppFixture {
 public:
     TAppFixture();
@@ -57,6 +59,9 @@ public:
     TRecordingMusicPlayer music;
     TMusicPlayer* musicPlayer = &music; // the player the window gets
     QString userDataFolder;             // empty: the program folder
+    // Where the window keeps passwords; empty: the system's keyring, which the tests' session
+    // bus does not reach.
+    std::function<std::unique_ptr<TPasswordStore>()> passwordStore;
 
 private:
     QTemporaryDir m_folder;
