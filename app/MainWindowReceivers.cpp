@@ -95,6 +95,7 @@ void TMainWindow::LeaveReceiver() {
             DisconnectTelnetTerminal(terminal);
     }
     CloseFtpSessions();
+    CreateFtpSessions();
     LockUntilConnected();
     m_connectButton->setEnabled(true);
     ShowPanel(m_networkPanel);
