@@ -47,15 +47,22 @@ function(vexo_executable name)
     vexo_target(${name})
 endfunction()
 
-# vexo_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [GUI])
+# vexo_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [GUI] [PRIVATE_NETWORK])
 # A Qt Test executable registered with CTest. GUI tests run on the offscreen platform.
+# PRIVATE_NETWORK tests (those that search the network) run only through
+# tests/peers/in-private-network, in a network namespace whose only interface is loopback.
 function(vexo_test name)
-    cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;PRIVATE_NETWORK" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     vexo_target(${name})
-    add_test(NAME ${name} COMMAND ${name})
+    if(ARG_PRIVATE_NETWORK AND NOT WIN32)
+        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/peers/in-private-network
+                                      $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()

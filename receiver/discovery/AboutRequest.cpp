@@ -65,6 +65,8 @@ void TAboutRequest::Get(const QString& path) {
 void TAboutRequest::OnReadyRead() {
     if (!m_reply)
         return;
+    if (!m_reply->isOpen())
+        return;
     m_body += m_reply->read(kMaxAboutBytes + 1 - m_body.size());
     if (m_body.size() > kMaxAboutBytes) {
         m_tooLarge = true;
