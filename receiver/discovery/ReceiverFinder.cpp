@@ -90,6 +90,13 @@ void TReceiverFinder::StartBrowse() {
 }
 
 void TReceiverFinder::OnCandidate(const TMdnsCandidate& candidate) {
+    const std::optional<TSubnet> address = ParseSubnet(candidate.address);
+    if (!address || !IsLocalNetworkAddress(address->network)) {
+        emit log(QStringLiteral("mDNS: %1 is announced at %2, which is no address of a local "
+                                "network; not asked")
+                     .arg(CleanNetworkText(candidate.name), CleanNetworkText(candidate.address)));
+        return;
+    }
     const QString name = CleanNetworkText(candidate.name);
     if (!name.isEmpty() && (candidate.kind == TMdnsCandidate::ckStreamServer ||
                             !m_mdnsNames.contains(candidate.address)))

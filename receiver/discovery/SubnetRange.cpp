@@ -92,6 +92,14 @@ QList<TSubnet> LocalSubnets() {
     return subnets;
 }
 
+bool IsLocalNetworkAddress(quint32 address) {
+    const auto within = [address](quint32 network, int prefixLength) {
+        return (address & Mask(prefixLength)) == network;
+    };
+    return within(0x0A000000, 8) || within(0xAC100000, 12) || within(0xC0A80000, 16) ||
+           within(0xA9FE0000, 16) || within(0x7F000000, 8);
+}
+
 QString Ipv4Text(quint32 address) {
     return QHostAddress(address).toString();
 }

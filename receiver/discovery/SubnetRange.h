@@ -33,3 +33,8 @@ TSubnet CappedSubnet(quint32 address, int prefixLength);
 QList<TSubnet> LocalSubnets();
 
 QString Ipv4Text(quint32 address);
+
+// An address a receiver in a home can have: private (10/8, 172.16/12, 192.168/16), link-local
+// (169.254/16) or loopback. A multicast DNS answer naming any other address is not followed,
+// so that no announcement on the network can send the search's requests elsewhere.
+bool IsLocalNetworkAddress(quint32 address);

@@ -1,6 +1,7 @@
 """Announces fake receivers over multicast DNS on loopback, as receivers announce themselves:
 each one's stream server as _e2stream._tcp (port 8001, the instance named after the box's
-host name) and its web interface as _http._tcp, at the address given. Uses python3-zeroconf
+host name) and its web interface as _http._tcp, at the address given (loopback, or 192.0.2.x
+for a box announced at an address the search must not follow). Uses python3-zeroconf
 on 127.0.0.1 only; meant to run inside tests/peers/in-private-network.
 
     mdns_responder.py --ready-file FILE --receiver NAME=ADDRESS[:WEBPORT] ...
@@ -18,8 +19,10 @@ def receiver(text):
     name, _, where = text.partition("=")
     address, _, port = where.partition(":")
     socket.inet_aton(address)
-    if not address.startswith("127."):
-        raise argparse.ArgumentTypeError("a loopback address (127.x.y.z) only")
+    # Loopback, or the documentation range TEST-NET-1, which no network routes: an
+    # announcement of a far address that the searching side must not follow.
+    if not address.startswith(("127.", "192.0.2.")):
+        raise argparse.ArgumentTypeError("a loopback address (127.x.y.z) or 192.0.2.x only")
     return name, address, int(port or 80)
 
 

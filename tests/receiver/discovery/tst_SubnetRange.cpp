@@ -75,6 +75,23 @@ private slots:
         QTEST(CappedSubnet(one->network, prefixLength).ToString(), "subnet");
     }
 
+    void localNetworkAddress_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("local");
+        QTest::newRow("10/8") << "10.20.30.40" << true;
+        QTest::newRow("172.16/12") << "172.31.255.1" << true;
+        QTest::newRow("just past 172.16/12") << "172.32.0.1" << false;
+        QTest::newRow("192.168/16") << "192.168.178.20" << true;
+        QTest::newRow("link-local") << "169.254.10.1" << true;
+        QTest::newRow("loopback") << "127.0.0.2" << true;
+        QTest::newRow("public") << "8.8.8.8" << false;
+        QTest::newRow("multicast") << "224.0.0.251" << false;
+    }
+    void localNetworkAddress() {
+        QFETCH(QString, address);
+        QTEST(IsLocalNetworkAddress(ParseSubnet(address)->network), "local");
+    }
+
     // Two /20s hold more than one search asks: the addresses stop at the cap, without repeats.
     void scopeAddresses() {
         const TSearchScope scope({*ParseSubnet(QStringLiteral("10.0.0.0/20")),
