@@ -14,10 +14,18 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <windns.h>
+
+// windns.h needs the types of windows.h first.
+// clang-format off
 #include <windows.h>
+#include <windns.h>
+// clang-format on
 
 namespace {
+
+// DNS_REQUEST_PENDING of the Windows SDK (winerror.h), which mingw-w64 lacks: the request was
+// taken and its callback will follow.
+constexpr DNS_STATUS kRequestPending = 9506;
 
 using TBrowse = DNS_STATUS(WINAPI*)(PDNS_SERVICE_BROWSE_REQUEST, PDNS_SERVICE_CANCEL);
 using TResolve = DNS_STATUS(WINAPI*)(PDNS_SERVICE_RESOLVE_REQUEST, PDNS_SERVICE_CANCEL);
@@ -122,7 +130,7 @@ void ResolveEach(TContext* context, PDNS_RECORD records) {
             std::lock_guard<std::mutex> guard(context->lock);
             ++context->outstanding;
         }
-        if (context->dnsSd.resolve(&request, &cancel) != DNS_REQUEST_PENDING)
+        if (context->dnsSd.resolve(&request, &cancel) != kRequestPending)
             Release(context);
     }
 }
@@ -173,7 +181,7 @@ void TWindowsBrowser::Browse(const char* type) {
     request.pQueryContext = context;
     DNS_SERVICE_CANCEL cancel{};
     const DNS_STATUS status = m_dnsSd.browse(&request, &cancel);
-    if (status != DNS_REQUEST_PENDING) {
+    if (status != kRequestPending) {
         delete context;
         emit unavailable(QStringLiteral("mDNS: browsing for %1 failed (error %2)")
                              .arg(QLatin1String(type))
