@@ -10,8 +10,17 @@
 #include <QNetworkProxy>
 #include <algorithm>
 
-TReceiverFinder::TReceiverFinder(QObject* parent)
-    : QObject(parent) {
+namespace {
+
+// Announced addresses beyond this many are not followed in one search: a network that announces
+// thousands cannot make the search open thousands of connections or hold thousands of names.
+constexpr qsizetype kMaxCandidateAddresses = 256;
+
+} // namespace
+
+TReceiverFinder::TReceiverFinder(QObject* parent, TBrowserMaker makeBrowser)
+    : QObject(parent)
+    , m_makeBrowser(std::move(makeBrowser)) {
     m_limit.setSingleShot(true);
     m_browseWindow.setSingleShot(true);
     connect(&m_limit, &QTimer::timeout, this, [this] {
@@ -35,7 +44,8 @@ void TReceiverFinder::Start(const TSearchScope& scope) {
     m_found.clear();
     m_asked.clear();
     m_mdnsNames.clear();
-    m_cancelled = m_timedOut = false;
+    m_candidateAddresses.clear();
+    m_cancelled = m_timedOut = m_candidatesCapped = false;
     m_running = true;
     m_manager = std::make_unique<QNetworkAccessManager>();
     // Every request goes straight to the address asked, never through a proxy of the
@@ -74,7 +84,7 @@ void TReceiverFinder::StartProbe(const QList<quint32>& addresses) {
 void TReceiverFinder::StartBrowse() {
     if (!m_scope.multicastDns)
         return;
-    m_browser = MakeMdnsBrowser();
+    m_browser = m_makeBrowser();
     connect(m_browser.get(), &TMdnsBrowser::candidate, this, &TReceiverFinder::OnCandidate);
     connect(m_browser.get(), &TMdnsBrowser::unavailable, this, [this](const QString& reason) {
         emit log(reason);
@@ -89,14 +99,32 @@ void TReceiverFinder::StartBrowse() {
     m_browser->Start();
 }
 
-void TReceiverFinder::OnCandidate(const TMdnsCandidate& candidate) {
+// Whether the candidate's address is followed: a local one, among the first addresses seen.
+// Each address is judged (and a refusal logged) once.
+bool TReceiverFinder::Follows(const TMdnsCandidate& candidate) {
     const std::optional<TSubnet> address = ParseSubnet(candidate.address);
-    if (!address || !IsLocalNetworkAddress(address->network)) {
+    const bool local = address && IsLocalNetworkAddress(address->network);
+    if (m_candidateAddresses.contains(candidate.address))
+        return local;
+    if (m_candidateAddresses.size() >= kMaxCandidateAddresses) {
+        if (!m_candidatesCapped)
+            emit log(QStringLiteral("mDNS: more than %1 addresses announced; the rest are not "
+                                    "asked")
+                         .arg(kMaxCandidateAddresses));
+        m_candidatesCapped = true;
+        return false;
+    }
+    m_candidateAddresses.insert(candidate.address);
+    if (!local)
         emit log(QStringLiteral("mDNS: %1 is announced at %2, which is no address of a local "
                                 "network; not asked")
                      .arg(CleanNetworkText(candidate.name), CleanNetworkText(candidate.address)));
+    return local;
+}
+
+void TReceiverFinder::OnCandidate(const TMdnsCandidate& candidate) {
+    if (!Follows(candidate))
         return;
-    }
     const QString name = CleanNetworkText(candidate.name);
     if (!name.isEmpty() && (candidate.kind == TMdnsCandidate::ckStreamServer ||
                             !m_mdnsNames.contains(candidate.address)))

@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QSet>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,7 +28,11 @@ class TSubnetProbe;
 class TReceiverFinder : public QObject {
     Q_OBJECT
 public:
-    explicit TReceiverFinder(QObject* parent = nullptr);
+    using TBrowserMaker = std::function<std::unique_ptr<TMdnsBrowser>()>;
+
+    // makeBrowser gives the multicast DNS browse of each search: the system's by default.
+    explicit TReceiverFinder(QObject* parent = nullptr,
+                             TBrowserMaker makeBrowser = MakeMdnsBrowser);
     ~TReceiverFinder() override;
 
     // Starts a search; a search still running is stopped first (without finished()).
@@ -49,6 +54,7 @@ signals:
 private:
     void StartProbe(const QList<quint32>& addresses);
     void StartBrowse();
+    bool Follows(const TMdnsCandidate& candidate);
     void OnCandidate(const TMdnsCandidate& candidate);
     void Confirm(const QString& address, quint16 port);
     void OnConfirmed(TAboutRequest* request, const std::optional<TAboutFacts>& facts);
@@ -58,6 +64,7 @@ private:
     void Stop();
     void End();
 
+    TBrowserMaker m_makeBrowser;
     TSearchScope m_scope;
     std::unique_ptr<QNetworkAccessManager> m_manager;
     std::unique_ptr<TSubnetProbe> m_probe;
@@ -65,10 +72,12 @@ private:
     std::vector<std::unique_ptr<TAboutRequest>> m_confirming;
     QSet<QString> m_asked;               // "address:port" already asked
     QHash<QString, QString> m_mdnsNames; // address -> instance name
+    QSet<QString> m_candidateAddresses;  // every address announced, followed or not
     QList<TFoundReceiver> m_found;
     QTimer m_limit;
     QTimer m_browseWindow;
     bool m_running = false;
     bool m_cancelled = false;
     bool m_timedOut = false;
+    bool m_candidatesCapped = false;
 };

@@ -9,12 +9,40 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
 
 TSearchScope Only(const QString& subnet, bool multicastDns = false) {
     return TSearchScope({*ParseSubnet(subnet)}, multicastDns);
+}
+
+// A browse that announces a given list of candidates, as a network could.
+class TScriptedBrowser : public TMdnsBrowser {
+public:
+    explicit TScriptedBrowser(QList<TMdnsCandidate> candidates)
+        : m_candidates(std::move(candidates)) {}
+    void Start() override {
+        QTimer::singleShot(0, this, [this] {
+            for (const TMdnsCandidate& one : std::as_const(m_candidates))
+                emit candidate(one);
+        });
+    }
+
+private:
+    QList<TMdnsCandidate> m_candidates;
+};
+
+TReceiverFinder::TBrowserMaker Announcing(const QList<TMdnsCandidate>& candidates) {
+    return [candidates] { return std::make_unique<TScriptedBrowser>(candidates); };
+}
+
+QStringList Lines(const QSignalSpy& log) {
+    QStringList lines;
+    for (const auto& line : log)
+        lines.append(line.first().toString());
+    return lines;
 }
 
 const TFoundReceiver kVu = TwoReceiversFound()[0];
@@ -108,6 +136,30 @@ private slots:
         QCOMPARE(finished.count(), 1);
     }
 
+    // What the network announces is taken with care: names cleaned of control characters, no
+    // address outside the local networks asked, and at most 256 addresses followed.
+    void announcementsTakenWithCare() {
+        TFakeWebInterfaces web(TwoReceivers());
+        QVERIFY2(web.IsRunning(), qPrintable(web.ErrorString()));
+        QList<TMdnsCandidate> candidates{
+            {TMdnsCandidate::ckStreamServer, "\x1b]0;owned\x07living\nroom", "127.0.0.2", 8001},
+            {TMdnsCandidate::ckWebInterface, "far", "192.0.2.10", 80}};
+        for (int i = 0; i < 300; ++i)
+            candidates.append({TMdnsCandidate::ckWebInterface, QStringLiteral("box%1").arg(i),
+                               Ipv4Text(0x7F000100 + quint32(i)), 80});
+        TReceiverFinder finder(nullptr, Announcing(candidates));
+        QSignalSpy log(&finder, &TReceiverFinder::log);
+        QList<TFoundReceiver> expected{kVu};
+        expected[0].name = QStringLiteral("]0;owned living room");
+        QCOMPARE(RunSearch(finder, TSearchScope({}, true)), expected);
+        const QStringList lines = Lines(log);
+        QVERIFY2(lines.contains("mDNS: far is announced at 192.0.2.10, which is no address of a "
+                                "local network; not asked"),
+                 qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains("mDNS: more than 256 addresses announced; the rest are not asked"),
+                 qPrintable(lines.join('\n')));
+    }
+
     // Without an avahi-daemon the browse says so and the sweep still runs.
     void noDaemonStillSweeps() {
         TFakeWebInterfaces web(TwoReceivers());
@@ -116,9 +168,7 @@ private slots:
         QSignalSpy log(&finder, &TReceiverFinder::log);
         QCOMPARE(RunSearch(finder, Only("127.0.0.0/24", true)),
                  (QList<TFoundReceiver>{kVu, kDreambox}));
-        QStringList lines;
-        for (const auto& line : log)
-            lines.append(line.first().toString());
+        const QStringList lines = Lines(log);
         QVERIFY2(lines.join('\n').contains(QStringLiteral("no avahi-daemon")),
                  qPrintable(lines.join('\n')));
     }
