@@ -44,6 +44,51 @@ QByteArray Huge() {
     return body + "\"}}";
 }
 
+void Receiver(const char* name, bool json, const QByteArray& body, const QString& model,
+              const QString& image, const QString& hostName = {}) {
+    QTest::newRow(name) << json << body << true << model << image << hostName;
+}
+
+void NotReceiver(const char* name, bool json, const QByteArray& body) {
+    QTest::newRow(name) << json << body << false << QString() << QString() << QString();
+}
+
+// The answers of receivers, rows of the parse table.
+void ReceiverRows() {
+    Receiver("OpenWebif JSON", true, kOpenWebif, "Vu+ Uno 4K SE", "openatv 7.3");
+    Receiver("minimal JSON", true, "{\"info\":{\"model\":\"dm920\"}}", "dm920", "");
+    Receiver("model already names the brand", true,
+             "{\"info\":{\"brand\":\"Dreambox\",\"model\":\"Dreambox DM920\"}}", "Dreambox DM920",
+             "");
+    Receiver("boxtype only, friendly distro, host name", true,
+             "{\"info\":{\"boxtype\":\"et10000\",\"friendlyimagedistro\":\"OpenPLi\","
+             "\"imagever\":\"8.3\",\"hostname\":\"living-room\"}}",
+             "et10000", "OpenPLi 8.3", "living-room");
+    Receiver("control characters cleaned", true,
+             "{\"info\":{\"model\":\"\\u001b[2Jbox\\nnine\\u202e\"}}", "[2Jbox nine", "");
+    Receiver("/web/about XML", false, kWebAbout, "dm920", "openpli 9.0");
+    Receiver("XML with the enigma version only", false,
+             "<e2abouts><e2about><e2model>vusolo2</e2model>"
+             "<e2enigmaversion>2019-01-01</e2enigmaversion></e2about></e2abouts>",
+             "vusolo2", "enigma2 2019-01-01");
+}
+
+// What is not a receiver's answer.
+void OtherRows() {
+    const QByteArray page = "<!DOCTYPE html><html><body><h1>Router</h1></body></html>";
+    NotReceiver("plain web page as JSON", true, page);
+    NotReceiver("plain web page as XML", false, page);
+    NotReceiver("invalid JSON", true, "{\"info\": {\"model\": \"dm9");
+    NotReceiver("JSON without model", true, "{\"info\":{\"brand\":\"Vu+\",\"imagever\":\"7.3\"}}");
+    NotReceiver("model not a string", true, "{\"info\":{\"model\":920}}");
+    NotReceiver("info not an object", true, "{\"info\":[\"model\"]}");
+    NotReceiver("JSON array", true, "[{\"info\":{\"model\":\"x\"}}]");
+    NotReceiver("empty body", true, QByteArray());
+    NotReceiver("huge JSON body", true, Huge());
+    NotReceiver("XML of another root", false, "<html><e2model>dm920</e2model></html>");
+    NotReceiver("XML cut short", false, "<e2abouts><e2about><e2model>dm920</e2model>");
+}
+
 } // namespace
 
 class TestReceiverAbout : public QObject {
@@ -56,83 +101,8 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("image");
         QTest::addColumn<QString>("hostName");
-        QTest::newRow("OpenWebif JSON") << true << kOpenWebif << true << "Vu+ Uno 4K SE"
-                                        << "openatv 7.3"
-                                        << "";
-        QTest::newRow("minimal JSON")
-            << true << QByteArray("{\"info\":{\"model\":\"dm920\"}}") << true << "dm920"
-            << ""
-            << "";
-        QTest::newRow("model already names the brand")
-            << true
-            << QByteArray("{\"info\":{\"brand\":\"Dreambox\",\"model\":\"Dreambox DM920\"}}")
-            << true << "Dreambox DM920"
-            << ""
-            << "";
-        QTest::newRow("boxtype only, friendly distro, host name")
-            << true
-            << QByteArray("{\"info\":{\"boxtype\":\"et10000\",\"friendlyimagedistro\":\"OpenPLi\","
-                          "\"imagever\":\"8.3\",\"hostname\":\"living-room\"}}")
-            << true << "et10000"
-            << "OpenPLi 8.3"
-            << "living-room";
-        QTest::newRow("control characters cleaned")
-            << true << QByteArray("{\"info\":{\"model\":\"\\u001b[2Jbox\\nnine\\u202e\"}}") << true
-            << "[2Jbox nine"
-            << ""
-            << "";
-        QTest::newRow("/web/about XML") << false << kWebAbout << true << "dm920"
-                                        << "openpli 9.0"
-                                        << "";
-        QTest::newRow("XML with the enigma version only")
-            << false
-            << QByteArray("<e2abouts><e2about><e2model>vusolo2</e2model>"
-                          "<e2enigmaversion>2019-01-01</e2enigmaversion></e2about></e2abouts>")
-            << true << "vusolo2"
-            << "enigma2 2019-01-01"
-            << "";
-        const QByteArray page = "<!DOCTYPE html><html><body><h1>Router</h1></body></html>";
-        QTest::newRow("plain web page as JSON") << true << page << false << ""
-                                                << ""
-                                                << "";
-        QTest::newRow("plain web page as XML") << false << page << false << ""
-                                               << ""
-                                               << "";
-        QTest::newRow("invalid JSON")
-            << true << QByteArray("{\"info\": {\"model\": \"dm9") << false << ""
-            << ""
-            << "";
-        QTest::newRow("JSON without model")
-            << true << QByteArray("{\"info\":{\"brand\":\"Vu+\",\"imagever\":\"7.3\"}}") << false
-            << ""
-            << ""
-            << "";
-        QTest::newRow("model not a string")
-            << true << QByteArray("{\"info\":{\"model\":920}}") << false << ""
-            << ""
-            << "";
-        QTest::newRow("info not an object")
-            << true << QByteArray("{\"info\":[\"model\"]}") << false << ""
-            << ""
-            << "";
-        QTest::newRow("JSON array")
-            << true << QByteArray("[{\"info\":{\"model\":\"x\"}}]") << false << ""
-            << ""
-            << "";
-        QTest::newRow("empty body") << true << QByteArray() << false << ""
-                                    << ""
-                                    << "";
-        QTest::newRow("huge JSON body") << true << Huge() << false << ""
-                                        << ""
-                                        << "";
-        QTest::newRow("XML of another root")
-            << false << QByteArray("<html><e2model>dm920</e2model></html>") << false << ""
-            << ""
-            << "";
-        QTest::newRow("XML cut short")
-            << false << QByteArray("<e2abouts><e2about><e2model>dm920</e2model>") << false << ""
-            << ""
-            << "";
+        ReceiverRows();
+        OtherRows();
     }
     void parse() {
         QFETCH(bool, json);
