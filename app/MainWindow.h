@@ -7,6 +7,7 @@
 
 #include "app/KeepAlive.h"
 #include "app/platform/Guarded.h"
+#include "receiver/ReceiverList.h"
 
 #include <QHash>
 #include <QList>
@@ -20,6 +21,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -62,6 +64,14 @@ public:
     // (DataFolder.h).
     const QString& ProgramFolder() const { return m_programFolder; }
     QString SettingsFilePath() const;
+
+    // The receiver the Network panel's fields show and Connect reaches (its name and backup
+    // folder; the fields hold its connection as typed).
+    const TReceiverProfile& CurrentReceiver() const { return m_receivers.Current(); }
+    // What "Find receivers" does: a search the user picks a receiver from, which then joins
+    // the list as the current one; nothing when the user picked none. Set by the features.
+    using TReceiverSearch = std::function<std::optional<TReceiverProfile>()>;
+    void SetReceiverSearch(TReceiverSearch search) { m_receiverSearch = std::move(search); }
 
     TKeepAliveMode KeepAliveMode() const { return m_keepAliveMode; }
     void SetKeepAliveMode(TKeepAliveMode mode) { m_keepAliveMode = mode; }
@@ -119,6 +129,16 @@ public:
 
     void OnConnectClicked(); // Connect
     void OnKeepAliveTick();  // keep-alive tick
+    void OnReceiverChosen(int index);
+    void OnAddReceiver();
+    void OnRenameReceiver();
+    void OnDuplicateReceiver();
+    void OnRemoveReceiver();
+    void OnFindReceivers();
+
+signals:
+    // Another receiver became the current one: what was connected to the old one is closed.
+    void currentReceiverChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -130,10 +150,18 @@ private:
     void BuildBanner();
     void BuildControlPanel();
     void BuildNetworkPanel();
+    void BuildReceiverControls(QGroupBox* network, int top);
+    void ShowReceivers();
+    void ShowReceiverInFields(const TReceiver& receiver);
+    TReceiver ReceiverFromFields() const;
+    void SwitchToReceiver(int index);
+    void LeaveReceiver();
+    std::optional<QString> AskReceiverName(const QString& question, const QString& initial);
     void ConnectShellHandlers();
     void RunCreationSteps();
     void ChooseProgramFolder();
     void CreateLocalFolders() const;
+    void CreateReceiverFolders() const;
     void ShowTitleTexts();
     void LimitFields();
     void LockUntilConnected();
@@ -158,6 +186,8 @@ private:
     std::optional<QStringList> m_settingsLines;
     // How the file was read, so the lines go back in the same form.
     QStringConverter::Encoding m_settingsEncoding = QStringConverter::System;
+    TReceiverList m_receivers;
+    TReceiverSearch m_receiverSearch;
     QString m_productTitle;
     QString m_versionText;
     TKeepAliveMode m_keepAliveMode = TKeepAliveMode::kamOff;
@@ -194,5 +224,7 @@ private:
     QLineEdit* m_ftpPortEdit = nullptr;
     QLineEdit* m_telnetPortEdit = nullptr;
     QPushButton* m_connectButton = nullptr;
+    QComboBox* m_receiverChooser = nullptr;
+    QComboBox* m_wayInChooser = nullptr;
     QListWidget* m_informationList = nullptr;
 };

@@ -159,6 +159,7 @@ void TMainWindow::BuildNetworkPanel() {
     m_telnetPortEdit->setText(QStringLiteral("23"));
     m_connectButton = Named(new QPushButton(QStringLiteral("Connect"), network), "Button12");
     m_connectButton->setGeometry(116, top + 4, 120, 25);
+    BuildReceiverControls(network, top + 38);
 
     auto* information =
         Named(new QGroupBox(QStringLiteral("Information"), m_networkPanel), "GroupBox3");

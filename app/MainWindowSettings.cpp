@@ -1,5 +1,6 @@
-// The six connection settings between runs: loaded into the Network panel's fields at start,
-// written back from them at shutdown. Lines after the sixth are kept as they were.
+// The connection settings between runs: the current receiver's six loaded into the Network
+// panel's fields at start, written back from them at shutdown, followed by the list of
+// receivers. Other lines after the sixth are kept as they were.
 
 #include "app/MainWindow.h"
 #include "receiver/DataFolder.h"
@@ -56,13 +57,18 @@ void TMainWindow::LoadSettings() {
     // shutdown then stores all six.
     while (m_settingsLines->size() < SettingsFile::kSettingLineCount)
         m_settingsLines->append(QString());
+    m_receivers = TReceiverList::FromLines(*m_settingsLines);
+    ShowReceivers();
 }
 
 void TMainWindow::WriteBackSettings() {
     if (ReportMissingSettingsFile() || !m_settingsLines)
         return;
     const QString path = SettingsFilePath();
+    m_receivers.Current().connection = ReceiverFromFields();
     QStringList& lines = *m_settingsLines;
+    lines = m_receivers.IntoLines(lines);
+    // The six lines keep the fields' texts as they stand, also what is not a port number.
     lines[SettingsFile::slIpAddress - 1] = m_ipAddressEdit->text();
     lines[SettingsFile::slUserName - 1] = m_userNameEdit->text();
     lines[SettingsFile::slPassword - 1] = m_passwordEdit->text();

@@ -33,7 +33,7 @@ QString ExitStatusText() {
     return QStringLiteral("Exit status:\n"
                           "    0  success\n"
                           "    1  failure (a local file, a command on the receiver)\n"
-                          "    2  bad usage, or no receiver address\n"
+                          "    2  bad usage, an unknown receiver name, or no receiver address\n"
                           "    3  the receiver cannot be reached, or it refused the login\n"
                           "    4  a transfer failed\n"
                           "    5  done in part only (a backup not kept, a channel list not\n"
@@ -63,8 +63,9 @@ void Fail(const QString& message) {
 // subcommand's name is the subcommand's.
 void SetUpProgramParser(QCommandLineParser& parser) {
     parser.setApplicationDescription(
-        QStringLiteral("VEXO on the command line: the jobs of the VEXO window, run on the "
-                       "receiver named in the window's settings file (VEXO.ini)."));
+        QStringLiteral("VEXO on the command line: the jobs of the VEXO window, run on a "
+                       "receiver of the window's settings file (VEXO.ini): the current one, or "
+                       "the one --receiver names."));
     parser.addHelpOption();
     parser.addVersionOption();
     CommonOptions::Add(parser);

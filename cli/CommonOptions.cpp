@@ -1,6 +1,7 @@
 #include "cli/CommonOptions.h"
 
 #include "cli/ExitStatus.h"
+#include "cli/StoredPassword.h"
 #include "cli/Terminal.h"
 #include "receiver/DataFolder.h"
 #include "receiver/SettingsFile.h"
@@ -33,6 +34,55 @@ QString ChosenDataFolder() {
     return QDir(folder).absolutePath() + QDir::separator();
 }
 
+void ChoosePassword(TSetup& setup) {
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (environment.contains(QLatin1String(kPasswordVariable))) {
+        setup.receiver.password = environment.value(QLatin1String(kPasswordVariable));
+        setup.passwordSource = QLatin1String(kPasswordVariable);
+    } else if (const QString stored = StoredPassword(setup.profile); !stored.isEmpty()) {
+        setup.receiver.password = stored;
+        setup.passwordSource = StoredPasswordPlace();
+    } else if (Terminal::CanAsk()) {
+        Terminal::Write(stderr, QStringLiteral("Password for %1 on %2: ")
+                                    .arg(setup.receiver.user, setup.receiver.address));
+        setup.receiver.password = Terminal::ReadLine(false).value_or(QString());
+        setup.passwordSource = QStringLiteral("the prompt");
+    }
+}
+
+// The receiver --receiver names, else the current one.
+TReceiverProfile ChosenProfile(const TValues& values, const TReceiverList& receivers) {
+    if (!values.IsSet(QStringLiteral("receiver")))
+        return receivers.Current();
+    return receivers.Profiles()[ReceiverIndex(receivers, values.Value(QStringLiteral("receiver")))];
+}
+
+} // namespace
+
+QString Quoted(const QString& text) {
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == u'\n')
+            quoted += QStringLiteral("\\n");
+        else if (c.category() == QChar::Other_Control)
+            quoted += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            quoted += c;
+    }
+    return quoted + QLatin1Char('"');
+}
+
+int ReceiverIndex(const TReceiverList& receivers, const QString& name) {
+    const int index = receivers.IndexOf(name);
+    if (index >= 0)
+        return index;
+    QStringList names;
+    for (const TReceiverProfile& profile : receivers.Profiles())
+        names << Quoted(profile.name);
+    throw ECliFailure(esUsage, QStringLiteral("no receiver named %1; the receivers: %2")
+                                   .arg(Quoted(name), names.join(QStringLiteral(", "))));
+}
+
 void ApplyOptions(const TValues& values, TReceiver& receiver) {
     if (values.IsSet(QStringLiteral("host")))
         receiver.address = values.Value(QStringLiteral("host")).trimmed();
@@ -43,26 +93,13 @@ void ApplyOptions(const TValues& values, TReceiver& receiver) {
     receiver.webPort = PortOption(values, QStringLiteral("web-port"), receiver.webPort);
 }
 
-void ChoosePassword(TSetup& setup) {
-    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (environment.contains(QLatin1String(kPasswordVariable))) {
-        setup.receiver.password = environment.value(QLatin1String(kPasswordVariable));
-        setup.passwordSource = QLatin1String(kPasswordVariable);
-    } else if (!setup.receiver.password.isEmpty()) {
-        setup.passwordSource = QStringLiteral("the settings file");
-    } else if (Terminal::CanAsk()) {
-        Terminal::Write(stderr, QStringLiteral("Password for %1 on %2: ")
-                                    .arg(setup.receiver.user, setup.receiver.address));
-        setup.receiver.password = Terminal::ReadLine(false).value_or(QString());
-        setup.passwordSource = QStringLiteral("the prompt");
-    }
-}
-
-} // namespace
-
 void Add(QCommandLineParser& parser) {
     parser.addOptions({
-        {QStringLiteral("host"), QStringLiteral("The receiver's IP address."),
+        {QStringLiteral("receiver"),
+         QStringLiteral("The receiver of the list to reach (\"vexo-cli receivers list\" lists "
+                        "them); without it, the current one."),
+         QStringLiteral("name")},
+        {QStringLiteral("host"), QStringLiteral("The receiver's address for this run (not saved)."),
          QStringLiteral("address")},
         {QStringLiteral("user"), QStringLiteral("The user name (FTP, telnet, web)."),
          QStringLiteral("name")},
@@ -97,14 +134,18 @@ TSetup Resolve(const TValues& values, bool forReceiver) {
     setup.dataFolder = ChosenDataFolder();
     setup.settingsPath = setup.dataFolder + QLatin1String(DataFolder::kSettingsFileName);
     const std::optional<SettingsFile::TContents> contents = SettingsFile::Read(setup.settingsPath);
-    setup.receiver = ReceiverSettings::FromLines(contents ? contents->lines : QStringList());
+    setup.receivers = TReceiverList::FromLines(contents ? contents->lines : QStringList());
+    setup.profile = ChosenProfile(values, setup.receivers);
+    setup.receiver = setup.profile.connection;
+    setup.receiver.password.clear(); // StoredPassword() gives it, where it is kept
     ApplyOptions(values, setup.receiver);
     if (!forReceiver)
         return setup;
     if (setup.receiver.address.isEmpty())
-        throw ECliFailure(esUsage, QStringLiteral("no receiver address: give --host, or fill in "
-                                                  "the IP address in %1")
-                                       .arg(QDir::toNativeSeparators(setup.settingsPath)));
+        throw ECliFailure(esUsage, QStringLiteral("no receiver address for %1: give --host, "
+                                                  "or fill in the IP address in %2")
+                                       .arg(Quoted(setup.profile.name),
+                                            QDir::toNativeSeparators(setup.settingsPath)));
     ChoosePassword(setup);
     return setup;
 }

@@ -1,10 +1,12 @@
-// "vexo-cli info": where the receiver is (address and ports, the settings file and the data
-// folder VEXO uses) and what its FTP server says about itself after the login. The password
-// itself is never shown, only where it came from.
+// "vexo-cli info": which receiver of the list a run reaches and where it is (name, address
+// and ports, the settings file, the data folder VEXO uses and the receiver's backup folder) and
+// what its FTP server says about itself after the login. The password itself is never shown, only
+// where it came from.
 
 #include "cli/Commands.h"
 #include "cli/Connection.h"
 #include "ftp/client/FtpClient.h"
+#include "receiver/jobs/ReceiverBackups.h"
 
 #include <QDir>
 
@@ -22,8 +24,8 @@ class TInfoCommand : public TCommand {
 public:
     QString Name() const override { return QStringLiteral("info"); }
     QString Summary() const override {
-        return QStringLiteral("Show the receiver's address and ports and what its FTP server "
-                              "says after the login.");
+        return QStringLiteral("Show the receiver a run reaches and what its FTP server says "
+                              "after the login.");
     }
 
     int Run(TCommandContext& context) override {
@@ -33,6 +35,7 @@ public:
                                      ? QStringLiteral("none")
                                      : QStringLiteral("given (from %1)").arg(setup.passwordSource);
         const QStringList place = {
+            Row(QStringLiteral("Name"), setup.profile.name),
             Row(QStringLiteral("Receiver"), receiver.address),
             Row(QStringLiteral("User"), receiver.user),
             Row(QStringLiteral("Password"), password),
@@ -41,6 +44,8 @@ public:
             Row(QStringLiteral("Web port"), QString::number(receiver.webPort)),
             Row(QStringLiteral("Settings"), QDir::toNativeSeparators(setup.settingsPath)),
             Row(QStringLiteral("Data folder"), QDir::toNativeSeparators(setup.dataFolder)),
+            Row(QStringLiteral("Backups"),
+                QDir::toNativeSeparators(ReceiverBackups::Folder(setup.dataFolder, setup.profile))),
         };
         for (const QString& line : place)
             Say(context, line);

@@ -1,7 +1,8 @@
-// "vexo-cli restore": a backup written back to the receiver, the latest or a dated one named
-// by --backup. The files that differ from the receiver are listed first; a person at the
-// terminal is asked, --yes writes without asking, and when nothing differs nothing is
-// written.
+// "vexo-cli restore": one of the receiver's backups written back to it, the latest or a dated
+// one named by --backup; only the receiver's own backups are offered (with the old ones of
+// the data folder for the receiver that owned them). The files that differ from the receiver are
+// listed first; a person at the terminal is asked, --yes writes without asking, and when nothing
+// differs nothing is written.
 
 #include "cli/Commands.h"
 #include "cli/Connection.h"
@@ -9,6 +10,7 @@
 #include "cli/TerminalHost.h"
 #include "ftp/client/FtpClient.h"
 #include "receiver/FtpFileAccess.h"
+#include "receiver/jobs/ReceiverBackups.h"
 #include "receiver/jobs/SettingsRestoreJob.h"
 
 #include <QCommandLineParser>
@@ -18,28 +20,23 @@ namespace {
 
 const QString kLatest = QStringLiteral("latest");
 
-// The choice the name stands for: "latest" is the data folder's own latest backup (the first
-// choice where there is none), any other name a dated backup's.
+// The choice the name stands for: "latest" is the first choice (the receiver's own latest
+// backup, or the old one where it has none yet), any other name a dated backup's.
 TBackupChoice Chosen(const QList<TBackupChoice>& choices, const QString& name,
-                     const QString& dataFolder) {
+                     const QString& folder) {
     if (choices.isEmpty())
         throw ECliFailure(
             esFailed,
-            QStringLiteral("no backup in %1 to restore").arg(QDir::toNativeSeparators(dataFolder)));
-    if (name == kLatest) {
-        for (const TBackupChoice& choice : choices) {
-            if (QDir(choice.folder) == QDir(dataFolder))
-                return choice;
-        }
+            QStringLiteral("no backup in %1 to restore").arg(QDir::toNativeSeparators(folder)));
+    if (name == kLatest)
         return choices.first();
-    }
     for (const TBackupChoice& choice : choices) {
         if (choice.label == name)
             return choice;
     }
     throw ECliFailure(esUsage, QStringLiteral("no backup named \"%1\" in %2 (\"vexo-cli restore "
                                               "--list\" lists them)")
-                                   .arg(name, QDir::toNativeSeparators(dataFolder)));
+                                   .arg(name, QDir::toNativeSeparators(folder)));
 }
 
 class TRestoreCommand : public TCommand {
@@ -50,8 +47,11 @@ public:
     }
     QString Description() const override {
         return QStringLiteral(
-            "Writes a backup of the data folder back to the receiver: the latest backup, or "
-            "the dated one --backup names. The files that differ from the receiver are listed "
+            "Writes one of the receiver's backups back to it: the latest backup, or the dated "
+            "one --backup names. The receiver's backups are those in its own backup folder, "
+            "and for the receiver the settings described before there were several, the older "
+            "ones in the data folder itself; --list lists them. The files that differ from the "
+            "receiver are listed "
             "first; on a terminal the restore asks before it writes, with --yes it writes "
             "without asking, and without either nothing is written. When nothing differs, "
             "nothing is written. Files the backup lacks stay on the receiver.");
@@ -62,7 +62,8 @@ public:
              QStringLiteral("The backup to restore: a dated backup's name, or \"latest\" "
                             "(the default)."),
              QStringLiteral("name"), kLatest},
-            {QStringLiteral("list"), QStringLiteral("List the backups and write nothing.")},
+            {QStringLiteral("list"),
+             QStringLiteral("List the receiver's backups and write nothing.")},
         });
     }
 
@@ -71,14 +72,16 @@ public:
     }
 
     int Run(TCommandContext& context) override {
-        const QString dataFolder = context.setup.dataFolder;
-        const QList<TBackupChoice> choices = BackupChoices(dataFolder);
+        const CommonOptions::TSetup& setup = context.setup;
+        const QList<TBackupChoice> choices =
+            ReceiverBackups::Choices(setup.dataFolder, setup.profile);
         if (context.options.IsSet(QStringLiteral("list"))) {
             for (const TBackupChoice& choice : choices)
                 Terminal::Write(stdout, choice.label + QLatin1Char('\n'));
             return esSuccess;
         }
-        const TBackupChoice choice = Chosen(choices, BackupName(context), dataFolder);
+        const TBackupChoice choice = Chosen(
+            choices, BackupName(context), ReceiverBackups::Folder(setup.dataFolder, setup.profile));
         const auto session = ConnectFtp(context.setup.receiver, ftASCII);
         TFtpFileAccess files(*session);
         TSettingsRestoreJob job(files, context.host, choice.folder);

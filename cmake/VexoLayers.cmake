@@ -8,6 +8,7 @@
 #                                                 ├─> telnet terminal ─> telnet, view
 #                                                 └─> receiver jobs ─> receiver
 #   cli ─> receiver jobs, discovery ─> receiver ─> ftp client ─> ftp listing ─> net
+#    └──> passwords (the system's keyring; app uses it too)
 #                                    └─> telnet ─> socket ─> net
 #   telnet terminal ─> telnet, view ─> screen
 #
@@ -25,10 +26,11 @@ set(VEXO_LAYERS
     "vexo_music|music|"
     "vexo_receiver|receiver|vexo_ftp vexo_telnet"
     "vexo_receiver_jobs|receiver/jobs|vexo_receiver"
+    "vexo_passwords|receiver/passwords|"
     "vexo_discovery|receiver/discovery|vexo_receiver"
-    "vexo_cli|cli|vexo_receiver_jobs vexo_discovery"
+    "vexo_cli|cli|vexo_receiver_jobs vexo_passwords vexo_discovery"
     "vexo_platform|app/platform|vexo_receiver"
-    "vexo_app|app|vexo_platform vexo_resources vexo_music vexo_receiver vexo_telnet_terminal"
+    "vexo_app|app|vexo_platform vexo_resources vexo_music vexo_receiver vexo_telnet_terminal vexo_passwords"
     "vexo_panel_common|features/common|vexo_app vexo_receiver_jobs"
     "vexo_panel_about|features/about|vexo_app"
     "vexo_panel_launchers|features/launchers|vexo_app"
@@ -43,7 +45,7 @@ set(VEXO_LAYERS
 
 # The libraries that hold what VEXO does without a window: they may link Qt Core and Qt
 # Network, never Qt Gui or Qt Widgets, so a command line or a scheduled run needs no display.
-set(VEXO_GUILESS_LAYERS vexo_receiver vexo_receiver_jobs vexo_discovery vexo_cli)
+set(VEXO_GUILESS_LAYERS vexo_receiver vexo_receiver_jobs vexo_passwords vexo_discovery vexo_cli)
 
 # vexo_layer_row(<row> <target-var> <folder-var> <uses-var>)
 macro(vexo_layer_row row target_var folder_var uses_var)
@@ -132,6 +134,20 @@ function(vexo_check_guiless library target)
         endif()
         if(link MATCHES "^vexo_")
             vexo_check_guiless(${library} ${link})
+        elseif(TARGET ${link} AND NOT link MATCHES "^Qt6?::")
+            vexo_check_guiless_imported(${library} ${link})
+        endif()
+    endforeach()
+endfunction()
+
+# vexo_check_guiless_imported(<library> <target>): the same for a third-party library
+# (qtkeychain, ...), whose link interface may bring Qt's Gui in behind its own name.
+function(vexo_check_guiless_imported library target)
+    get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(link IN LISTS links)
+        if(link MATCHES "^Qt6?::(Gui|Widgets|OpenGL)")
+            message(FATAL_ERROR "Layering: ${library} must run without a window, but links "
+                                "${link} (through ${target}); see cmake/VexoLayers.cmake")
         endif()
     endforeach()
 endfunction()

@@ -28,6 +28,15 @@ struct TChoiceOptions {
     QString objectName;
 };
 
+// What a question for a line of text offers: a window title, a line above the field, the text
+// the field starts with, and the dialog's object name.
+struct TTextOptions {
+    QString title;
+    QString text;
+    QString initial;
+    QString objectName;
+};
+
 class TDialogs {
 public:
     virtual ~TDialogs() = default;
@@ -42,6 +51,9 @@ public:
     // Modal list of items with OK and Cancel; the chosen item's index, or nothing when
     // cancelled.
     virtual std::optional<int> Choose(const TChoiceOptions& options) = 0;
+    // Modal box with a line of text to type, OK and Cancel; the text, or nothing when
+    // cancelled.
+    virtual std::optional<QString> AskText(const TTextOptions& options) = 0;
     // Modal warning box with Yes, No, Yes to All and No to All, for a question that comes
     // again for the next file; a closed box answers No.
     virtual TEachAnswer AskEach(const QString& text) = 0;

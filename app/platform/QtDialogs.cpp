@@ -64,6 +64,17 @@ std::optional<int> TQtDialogs::Choose(const TChoiceOptions& options) {
     return static_cast<int>(chosen);
 }
 
+std::optional<QString> TQtDialogs::AskText(const TTextOptions& options) {
+    QInputDialog dialog(DialogParent());
+    dialog.setObjectName(options.objectName);
+    dialog.setWindowTitle(options.title.isEmpty() ? BoxTitle() : options.title);
+    dialog.setLabelText(options.text);
+    dialog.setTextValue(options.initial);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
 TEachAnswer TQtDialogs::AskEach(const QString& text) {
     const auto answer = QMessageBox::warning(DialogParent(), BoxTitle(), text,
                                              QMessageBox::Yes | QMessageBox::No |

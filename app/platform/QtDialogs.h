@@ -14,6 +14,7 @@ public:
     bool AskYesNo(const QString& text) override;
     bool AskYesNoAbout(const QString& text, const QStringList& lines) override;
     std::optional<int> Choose(const TChoiceOptions& options) override;
+    std::optional<QString> AskText(const TTextOptions& options) override;
     TEachAnswer AskEach(const QString& text) override;
     std::optional<QString> OpenFile(const TFileDialogOptions& options) override;
     void ReportError(const QString& text) override;

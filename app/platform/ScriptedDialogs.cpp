@@ -25,6 +25,7 @@ void TScriptedDialogs::Clear() {
     m_eachAnswers.clear();
     m_files.clear();
     m_choices.clear();
+    m_texts.clear();
 }
 
 void TScriptedDialogs::ShowInformation(const QString& text) {
@@ -53,6 +54,17 @@ std::optional<int> TScriptedDialogs::Choose(const TChoiceOptions& options) {
     if (pick < 0 || pick >= options.items.size())
         return std::nullopt;
     return pick;
+}
+
+std::optional<QString> TScriptedDialogs::AskText(const TTextOptions& options) {
+    m_records.append({TKind::Text, options.text, {options.initial}});
+    if (m_texts.empty())
+        return std::nullopt;
+    const QString text = m_texts.front();
+    m_texts.pop_front();
+    if (text.isNull())
+        return std::nullopt;
+    return text;
 }
 
 TEachAnswer TScriptedDialogs::AskEach(const QString& text) {

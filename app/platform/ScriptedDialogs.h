@@ -2,8 +2,8 @@
 
 // Dialogs for tests: every box is recorded with its kind and text, Yes/No questions take their
 // answers from a queue (questions with lines too), the file-open dialog its picks and the
-// choice among items its indexes. A question asked with an empty queue is answered No (or
-// cancelled) and still recorded, so a test sees unexpected questions.
+// choice among items its indexes, a text question its lines. A question asked with an empty queue
+// is answered No (or cancelled) and still recorded, so a test sees unexpected questions.
 
 #include "app/platform/Dialogs.h"
 
@@ -12,7 +12,7 @@
 
 class TScriptedDialogs : public TDialogs {
 public:
-    enum class TKind { Information, YesNo, Each, OpenFile, Error, Choice };
+    enum class TKind { Information, YesNo, Each, OpenFile, Error, Choice, Text };
 
     struct TRecord {
         TKind kind;
@@ -29,6 +29,9 @@ public:
     // An item to choose by its index; -1 cancels.
     void QueueChoice(int index) { m_choices.push_back(index); }
 
+    // A line of text to type into the next text question; a null QString cancels it.
+    void QueueText(const QString& text) { m_texts.push_back(text); }
+
     const QList<TRecord>& Records() const { return m_records; }
     // The texts of the records of one kind, in order.
     QStringList Texts(TKind kind) const;
@@ -40,6 +43,7 @@ public:
     bool AskYesNo(const QString& text) override;
     bool AskYesNoAbout(const QString& text, const QStringList& lines) override;
     std::optional<int> Choose(const TChoiceOptions& options) override;
+    std::optional<QString> AskText(const TTextOptions& options) override;
     TEachAnswer AskEach(const QString& text) override;
     std::optional<QString> OpenFile(const TFileDialogOptions& options) override;
     void ReportError(const QString& text) override;
@@ -50,4 +54,5 @@ private:
     std::deque<TEachAnswer> m_eachAnswers;
     std::deque<QString> m_files; // empty: cancel
     std::deque<int> m_choices;   // -1: cancel
+    std::deque<QString> m_texts; // null: cancel
 };

@@ -32,7 +32,7 @@ void TSettingsPanel::OnBackupClicked() {
 // The lists grow with each file as it comes.
 void TSettingsPanel::Backup() {
     TFtpFileAccess files(m_window.SettingsSession());
-    TSettingsBackupJob job(files, *m_host, m_window.ProgramFolder());
+    TSettingsBackupJob job(files, *m_host, BackupFolder());
     job.SetFileStarted([this](const QString& remoteFolder, const QString& name) {
         (remoteFolder == QLatin1String("/etc/enigma2/") ? m_enigma2List : m_tuxboxList)
             ->addItem(name);
@@ -49,8 +49,7 @@ void TSettingsPanel::Backup() {
 void TSettingsPanel::FinishBackup() {
     ReturnToIdle();
     m_window.Dialogs().ShowInformation(
-        QStringLiteral("Settings Saved to enigma2 tuxbox and cfg folders in ") +
-        m_window.ProgramFolder());
+        QStringLiteral("Settings Saved to enigma2 tuxbox and cfg folders in ") + BackupFolder());
     m_window.SetKeepAliveMode(TKeepAliveMode::kamAllIdle);
 }
 
@@ -62,7 +61,7 @@ void TSettingsPanel::FinishShortBackup(qsizetype shortCopies) {
         QString::fromLatin1(shortCopies == 1 ? " file differs" : " files differ") +
         QStringLiteral(" in size from the receiver (see the Information list). The latest "
                        "backup in ") +
-        m_window.ProgramFolder() + QStringLiteral(" stays as it was; try the backup again."));
+        BackupFolder() + QStringLiteral(" stays as it was; try the backup again."));
 }
 
 void TSettingsPanel::ReturnToIdle() {

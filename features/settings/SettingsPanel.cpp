@@ -7,6 +7,7 @@
 #include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "receiver/jobs/BackupFolders.h"
+#include "receiver/jobs/ReceiverBackups.h"
 
 #include <QGroupBox>
 #include <QListWidget>
@@ -112,8 +113,15 @@ void TSettingsPanel::SetOwnButtonsEnabled(bool enabled) {
     m_restoreButton->setEnabled(enabled);
 }
 
+// The lists show the current receiver's latest backup.
 QString TSettingsPanel::Folder(const char* name) const {
-    return FolderIn(m_window.ProgramFolder(), name);
+    return FolderIn(
+        ReceiverBackups::LatestFolder(m_window.ProgramFolder(), m_window.CurrentReceiver()), name);
+}
+
+// Where a backup of the current receiver goes: its own folder.
+QString TSettingsPanel::BackupFolder() const {
+    return ReceiverBackups::Folder(m_window.ProgramFolder(), m_window.CurrentReceiver());
 }
 
 QString TSettingsPanel::FolderIn(const QString& backup, const char* name) {

@@ -62,6 +62,7 @@ private:
     void SetOwnButtonsEnabled(bool enabled);
     // The latest backup's folder of that name, and the folder of that name in a backup.
     QString Folder(const char* name) const;
+    QString BackupFolder() const;
     static QString FolderIn(const QString& backup, const char* name);
 
     TMainWindow& m_window;

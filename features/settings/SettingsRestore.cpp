@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "features/settings/SettingsPanel.h"
 #include "receiver/FtpFileAccess.h"
+#include "receiver/jobs/ReceiverBackups.h"
 #include "receiver/jobs/SettingsRestoreJob.h"
 
 #include <QLabel>
@@ -45,7 +46,8 @@ void TSettingsPanel::OnRestoreClicked() {
 // With no dated backup there is nothing to choose. The folder the chosen backup's enigma2,
 // tuxbox and cfg lie in; nothing when the user cancelled.
 std::optional<QString> TSettingsPanel::ChooseBackup() {
-    const QList<TBackupChoice> choices = BackupChoices(m_window.ProgramFolder());
+    const QList<TBackupChoice> choices =
+        ReceiverBackups::Choices(m_window.ProgramFolder(), m_window.CurrentReceiver());
     if (choices.size() == 1)
         return choices.front().folder;
     QStringList labels;

@@ -43,6 +43,17 @@ QByteArray TAppFixture::ReadSettings() const {
     return file.readAll();
 }
 
+QString TAppFixture::ReceiverFolder() const {
+    return Folder() + QDir::toNativeSeparators(Form().CurrentReceiver().backupFolder) +
+           QDir::separator();
+}
+
+QByteArray TAppFixture::ReadSettingsAboveReceivers() const {
+    const QByteArray bytes = ReadSettings();
+    const qsizetype list = bytes.indexOf("\r\n[receiver]\r\n");
+    return list < 0 ? bytes : bytes.left(list + 2);
+}
+
 TMainWindow& TAppFixture::Open() {
     m_window = std::make_unique<TMainWindow>(
         TMainWindowEnvironment{*dialogsUsed, shell, *musicPlayer, m_folder.path(),

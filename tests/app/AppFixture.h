@@ -35,9 +35,13 @@ public:
     ~TAppFixture();
 
     QString Folder() const; // the program folder, with a trailing separator
+    // The open window's current receiver's backup folder, with a trailing separator.
+    QString ReceiverFolder() const;
     QString SettingsPath() const;
     void WriteSettings(const QByteArray& bytes) const;
     QByteArray ReadSettings() const;
+    // The file's bytes up to the list of receivers the window writes after the other lines.
+    QByteArray ReadSettingsAboveReceivers() const;
 
     // Creates the window; its creation steps run.
     TMainWindow& Open();

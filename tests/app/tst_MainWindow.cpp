@@ -215,7 +215,9 @@ private slots:
         m_app->WriteSettings(bytes);
         m_app->Open();
         m_app->Close();
-        QCOMPARE(m_app->ReadSettings(), bytes);
+        // The list of receivers follows the lines as they were.
+        QCOMPARE(m_app->ReadSettingsAboveReceivers(), bytes);
+        QVERIFY(m_app->ReadSettings().mid(bytes.size()).startsWith("[receiver]\r\n"));
         QVERIFY(m_app->dialogs.Records().isEmpty());
     }
 
@@ -226,7 +228,7 @@ private slots:
         m_app->Control<QLineEdit>("Edit3")->setText("pass word");
         m_app->Control<QLineEdit>("Edit4")->setText("81");
         m_app->Close();
-        QCOMPARE(m_app->ReadSettings(),
+        QCOMPARE(m_app->ReadSettingsAboveReceivers(),
                  QByteArray("10.0.0.7\r\nroot\r\npass word\r\n2121\r\n"
                             "2323\r\n81\r\nline seven\r\nline 8 = kept\r\n"));
         QVERIFY(m_app->dialogs.Records().isEmpty());
@@ -249,7 +251,8 @@ private slots:
         QCOMPARE(m_app->Control<QLineEdit>("Edit1")->text(), QString("1.2.3.4"));
         QCOMPARE(m_app->Control<QLineEdit>("Edit4")->text(), QString("80"));
         m_app->Close();
-        QCOMPARE(m_app->ReadSettings(), QByteArray("1.2.3.4\r\nroot\r\n\r\n21\r\n23\r\n80\r\n"));
+        QCOMPARE(m_app->ReadSettingsAboveReceivers(),
+                 QByteArray("1.2.3.4\r\nroot\r\n\r\n21\r\n23\r\n80\r\n"));
     }
 
     void shortFileIsCompleted_data() {
@@ -269,7 +272,7 @@ private slots:
         m_app->WriteSettings(bytes);
         m_app->Open();
         m_app->Close();
-        QCOMPARE(m_app->ReadSettings(), written);
+        QCOMPARE(m_app->ReadSettingsAboveReceivers(), written);
         QVERIFY(m_app->dialogs.Records().isEmpty());
     }
 
@@ -292,7 +295,7 @@ private slots:
         m_app->Open();
         QCOMPARE(m_app->Control<QLineEdit>("Edit3")->text(), QString("passw\u00F6rt"));
         m_app->Close();
-        QCOMPARE(m_app->ReadSettings(), bytes);
+        QCOMPARE(m_app->ReadSettingsAboveReceivers(), bytes);
         QVERIFY(m_app->dialogs.Records().isEmpty());
     }
 
@@ -341,7 +344,7 @@ private slots:
             QCOMPARE(m_app->Control<QLineEdit>(QString("Edit%1").arg(i + 1))->text(), formTexts[i]);
         m_app->Control<QLineEdit>("Edit1")->setText("10.0.0.7");
         m_app->Close();
-        QCOMPARE(m_app->ReadSettings(), "10.0.0.7" + bytes);
+        QCOMPARE(m_app->ReadSettingsAboveReceivers(), "10.0.0.7" + bytes);
         QVERIFY(m_app->dialogs.Records().isEmpty());
     }
 

@@ -61,7 +61,7 @@ TCliResult TCliRig::Run(const QStringList& arguments) const {
 
 TCliResult TCliRig::Finish(QProcess& process) const {
     TCliResult result;
-    if (!process.waitForFinished(kRunLimitMs)) {
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(kRunLimitMs)) {
         process.kill();
         process.waitForFinished();
         result.err = QStringLiteral("vexo-cli did not end: ") + process.errorString();
@@ -86,21 +86,46 @@ bool TCliRig::CanRunOnTerminal() {
 #endif
 }
 
-TCliResult TCliRig::RunOnTerminal(const QStringList& arguments, const QByteArray& typed) const {
+void TCliRig::StartOnTerminal(QProcess& process, const QStringList& arguments) const {
     QStringList words{Program()};
     words << arguments;
     for (QString& word : words)
         word = QLatin1Char('\'') + word.replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
                QLatin1Char('\'');
-    QProcess process;
     process.setProcessEnvironment(m_environment);
     process.setWorkingDirectory(m_dir.path());
     process.start(
         QStringLiteral("/usr/bin/script"),
         {QStringLiteral("-qec"), words.join(QLatin1Char(' ')), QStringLiteral("/dev/null")});
     process.waitForStarted();
+}
+
+TCliResult TCliRig::RunOnTerminal(const QStringList& arguments, const QByteArray& typed) const {
+    QProcess process;
+    StartOnTerminal(process, arguments);
     process.write(typed);
     return Finish(process);
+}
+
+TCliResult TCliRig::RunOnTerminalAnswering(const QStringList& arguments, const QString& prompt,
+                                           const QByteArray& line) const {
+    QProcess process;
+    StartOnTerminal(process, arguments);
+    QByteArray seen;
+    const bool prompted = QTest::qWaitFor(
+        [&] {
+            seen += process.readAllStandardOutput();
+            return seen.contains(prompt.toLocal8Bit()) || process.state() == QProcess::NotRunning;
+        },
+        kRunLimitMs);
+    for (int typed = 0; prompted && typed < 100 && process.state() != QProcess::NotRunning;
+         ++typed) {
+        process.write(line);
+        process.waitForFinished(500);
+    }
+    TCliResult result = Finish(process);
+    result.out.prepend(QString::fromLocal8Bit(seen));
+    return result;
 }
 
 bool TCliRig::CanInterrupt() {

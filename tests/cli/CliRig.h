@@ -56,9 +56,14 @@ public:
     TCliResult RunActing(const QStringList& arguments, const std::function<bool()>& ready,
                          const std::function<void(qint64 pid)>& act) const;
     TCliResult RunOnTerminal(const QStringList& arguments, const QByteArray& typed = {}) const;
+    // On a terminal, the line typed once the prompt shows: a password prompt turns the echo
+    // off and drops what was typed ahead, so the line is typed again until the program ends.
+    TCliResult RunOnTerminalAnswering(const QStringList& arguments, const QString& prompt,
+                                      const QByteArray& line) const;
 
 private:
     TCliResult Finish(class QProcess& process) const;
+    void StartOnTerminal(class QProcess& process, const QStringList& arguments) const;
 
     QTemporaryDir m_dir;
     QTemporaryDir m_home; // the user's data folders, never the real one

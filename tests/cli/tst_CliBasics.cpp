@@ -30,8 +30,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("program") << QStringList{"--help"} << "Commands:";
         QTest::newRow("program, -h") << QStringList{"-h"} << "channels";
-        for (const char* command :
-             {"info", "backup", "restore", "channels", "install", "disk", "recordings", "find"})
+        for (const char* command : {"info", "backup", "restore", "channels", "install", "disk",
+                                    "recordings", "receivers", "find"})
             QTest::newRow(command) << QStringList{command, "--help"} << QString(command);
     }
     // Every subcommand explains itself and its exit statuses, without settings or a receiver.
@@ -92,6 +92,7 @@ private slots:
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         QCOMPARE(result.err, QString());
         const QStringList expected = {
+            "Name:          127.0.0.1",
             "Receiver:      127.0.0.1",
             "User:          root",
             "Password:      given (from the settings file)",
@@ -99,6 +100,8 @@ private slots:
             "Telnet port:   2323",
             "Web port:      8080",
             "Settings:      " + QDir::toNativeSeparators(rig.Folder() + "VEXO.ini"),
+            "Data folder:   " + QDir::toNativeSeparators(rig.Folder()),
+            "Backups:       " + QDir::toNativeSeparators(rig.Folder() + "receivers/127.0.0.1/"),
         };
         const QStringList lines = result.out.split('\n');
         QCOMPARE(lines.mid(0, expected.size()), expected);

@@ -1,11 +1,13 @@
 // "vexo-cli backup" and "restore" against vsftpd (which sends a file's bytes as they are, as
-// receivers run it): the backup lands byte-exact in the window's dated layout and the
-// window's restore chooser lists it; a restore puts a changed file back (--yes, or nobody to
-// ask: nothing written), and writes nothing when nothing differs; a fetch that fails leaves
-// no backup behind, whole or partial.
+// receivers run it): the backup lands byte-exact in the window's dated layout, in the
+// receiver's own backup folder, and the window's restore chooser lists it; a restore puts a changed
+// file back (--yes, or nobody to ask: nothing written), and writes nothing when nothing differs; a
+// fetch that fails leaves no backup behind, whole or partial.
 
 #include "CliRig.h"
+#include "receiver/SettingsFile.h"
 #include "receiver/jobs/BackupHistory.h"
+#include "receiver/jobs/ReceiverBackups.h"
 #include "receiver/jobs/SettingsRestoreJob.h"
 #include "support/PeerServer.h"
 
@@ -38,14 +40,15 @@ private slots:
     }
 
     // One dated folder, named as the window names them, printed; its files and the latest
-    // folders beside the settings file hold the receiver's bytes.
+    // folders in the receiver's backup folder (named after it: the settings file of six lines
+    // describes one receiver, called by its address) hold the receiver's bytes.
     void backupInTheDatedLayout() {
         const TCliResult result = m_rig->Run({"backup"});
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         QCOMPARE(result.err, QString());
-        const QStringList dated = BackupHistory::Backups(m_rig->Folder());
+        const QStringList dated = BackupHistory::Backups(OwnFolder());
         QCOMPARE(dated.size(), 1);
-        const QString folder = m_rig->Folder() + "backups/" + dated[0];
+        const QString folder = OwnFolder() + "backups/" + dated[0];
         QCOMPARE(result.out, QDir::toNativeSeparators(folder) + "\n");
         QVERIFY(BackupHistory::IsBackupName(dated[0]));
         for (const char* name : {"enigma2", "tuxbox"}) {
@@ -56,17 +59,21 @@ private slots:
             for (const QString& file : files) {
                 QCOMPARE(ReadBytes(folder + "/" + name + "/" + file),
                          ReadBytes(remote + "/" + file));
-                QCOMPARE(ReadBytes(m_rig->Folder() + name + "/" + file),
+                QCOMPARE(ReadBytes(OwnFolder() + name + "/" + file),
                          ReadBytes(remote + "/" + file));
+                QVERIFY(!QFile::exists(m_rig->Folder() + name + "/" + file));
             }
         }
         QCOMPARE(ReadBytes(folder + "/cfg/SoftCam.Key"),
                  ReadBytes(m_ftp->Root() + "/usr/keys/SoftCam.Key"));
-        QCOMPARE(QDir(m_rig->Folder() + "backups").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-                 dated);
-        // The window's restore chooser offers it.
+        QCOMPARE(QDir(OwnFolder() + "backups").entryList(QDir::Dirs | QDir::NoDotAndDotDot), dated);
+        QVERIFY(!QFileInfo::exists(m_rig->Folder() + "backups"));
+        // The window's restore chooser offers it for this receiver.
+        const auto settings = SettingsFile::Read(m_rig->Folder() + "VEXO.ini");
+        QVERIFY(settings);
         QStringList labels;
-        for (const TBackupChoice& choice : BackupChoices(m_rig->Folder()))
+        for (const TBackupChoice& choice : ReceiverBackups::Choices(
+                 m_rig->Folder(), TReceiverList::FromLines(settings->lines).Current()))
             labels << choice.label;
         QVERIFY2(labels.contains(dated[0]), qPrintable(labels.join(", ")));
     }
@@ -77,19 +84,19 @@ private slots:
 #ifdef Q_OS_WIN
         QSKIP("QFile::link makes a shell shortcut here, which the server sends as a file");
 #endif
-        WriteBytes(m_rig->Folder() + "enigma2/lamedb", "the latest backup's lamedb");
+        WriteBytes(OwnFolder() + "enigma2/lamedb", "the latest backup's lamedb");
         QVERIFY(QFile::link("/nonexistent/target", m_ftp->Root() + "/etc/enigma2/broken"));
         const TCliResult result = m_rig->Run({"backup", "--quiet"});
         QCOMPARE(result.exitCode, 4);
         QVERIFY2(result.err.startsWith("vexo-cli: transfer failed: 550"), qPrintable(result.err));
         QCOMPARE(result.err.count('\n'), 1);
         QCOMPARE(result.out, QString());
-        QCOMPARE(QDir(m_rig->Folder() + "backups")
+        QCOMPARE(QDir(OwnFolder() + "backups")
                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList());
-        QCOMPARE(ReadBytes(m_rig->Folder() + "enigma2/lamedb"),
+        QCOMPARE(ReadBytes(OwnFolder() + "enigma2/lamedb"),
                  QByteArray("the latest backup's lamedb"));
-        QCOMPARE(PlainFiles(m_rig->Folder() + "enigma2"), QStringList{"lamedb"});
+        QCOMPARE(PlainFiles(OwnFolder() + "enigma2"), QStringList{"lamedb"});
     }
 
     // Ctrl-C in the middle of a fetch: status 130, and neither a dated nor a partial backup.
@@ -102,7 +109,7 @@ private slots:
         QVERIFY2(slow.IsRunning(), qPrintable(slow.ErrorString()));
         WriteBytes(slow.Root() + "/etc/enigma2/aaa-large", QByteArray(4000000, 'x'));
         m_rig->WriteSettings(slow.Port(), 23, 80);
-        const QString backups = m_rig->Folder() + "backups";
+        const QString backups = OwnFolder() + "backups";
         const TCliResult result = m_rig->RunInterrupted({"backup"}, [&] {
             QDirIterator files(backups, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             while (files.hasNext()) {
@@ -133,7 +140,7 @@ private slots:
         QStringList arguments{"restore", "--yes"};
         if (!backup.isEmpty())
             arguments << "--backup"
-                      << (backup == "dated" ? BackupHistory::Backups(m_rig->Folder()).value(0)
+                      << (backup == "dated" ? BackupHistory::Backups(OwnFolder()).value(0)
                                             : backup);
         const TCliResult result = m_rig->Run(arguments);
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
@@ -209,6 +216,11 @@ private slots:
     }
 
 private:
+    // The backup folder of the one receiver the rig's settings describe.
+    QString OwnFolder() const {
+        return m_rig->Folder() + "receivers/127.0.0.1/";
+    }
+
     std::unique_ptr<TPeerServer> m_ftp;
     std::unique_ptr<TCliRig> m_rig;
 };

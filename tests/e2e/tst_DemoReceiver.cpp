@@ -100,13 +100,15 @@ private slots:
         app.dialogs.QueueAnswer(true);
         app.Control<QPushButton>("Button9")->click();
 
-        QCOMPARE(app.dialogs.LastLines(TScriptedDialogs::TKind::YesNo),
-                 QStringList{"/etc/enigma2/lamedb: " +
-                             QString::number(ReadBytes(app.Folder() + "enigma2/lamedb").size()) +
-                             " bytes in the backup, 22 on the receiver"});
+        QCOMPARE(
+            app.dialogs.LastLines(TScriptedDialogs::TKind::YesNo),
+            QStringList{"/etc/enigma2/lamedb: " +
+                        QString::number(ReadBytes(app.ReceiverFolder() + "enigma2/lamedb").size()) +
+                        " bytes in the backup, 22 on the receiver"});
         QCOMPARE(ReadBytes(lamedb), original);
         QCOMPARE(app.dialogs.Texts(TScriptedDialogs::TKind::Information),
-                 (QStringList{"Settings Saved to enigma2 tuxbox and cfg folders in " + app.Folder(),
+                 (QStringList{"Settings Saved to enigma2 tuxbox and cfg folders in " +
+                                  app.ReceiverFolder(),
                               "Settings restored now reboot receiver by powering off and on"}));
         QCOMPARE(app.dialogs.Texts(TScriptedDialogs::TKind::Error), QStringList{});
     }

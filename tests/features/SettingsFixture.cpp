@@ -37,11 +37,11 @@ void TSettingsFixture::Restore(bool yes, int choice, bool write) {
 }
 
 QString TSettingsFixture::HistoryFolder() const {
-    return BackupHistory::HistoryFolder(m_app->Folder());
+    return BackupHistory::HistoryFolder(m_app->ReceiverFolder());
 }
 
 QStringList TSettingsFixture::DatedBackups() const {
-    return BackupHistory::Backups(m_app->Folder());
+    return BackupHistory::Backups(m_app->ReceiverFolder());
 }
 
 QString TSettingsFixture::RemotePath(const QString& receiverPath) const {
@@ -49,7 +49,7 @@ QString TSettingsFixture::RemotePath(const QString& receiverPath) const {
 }
 
 QString TSettingsFixture::LocalPath(const QString& relative) const {
-    return m_app->Folder() + QDir::toNativeSeparators(relative);
+    return m_app->ReceiverFolder() + QDir::toNativeSeparators(relative);
 }
 
 QStringList TSettingsFixture::LogAfterConnect() const {

@@ -62,9 +62,9 @@ private slots:
         m_fixture->Backup();
 
         QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
-        QCOMPARE(
-            App().dialogs.Texts(TKind::Information),
-            QStringList{"Settings Saved to enigma2 tuxbox and cfg folders in " + App().Folder()});
+        QCOMPARE(App().dialogs.Texts(TKind::Information),
+                 QStringList{"Settings Saved to enigma2 tuxbox and cfg folders in " +
+                             App().ReceiverFolder()});
         QCOMPARE(QDir(Local("enigma2")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  kEnigma2Files); // the subfolder picon/ is not copied
         QCOMPARE(QDir(Local("tuxbox")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -151,9 +151,9 @@ private slots:
         m_fixture->Backup();
 
         QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
-        QCOMPARE(
-            App().dialogs.Texts(TKind::Information),
-            QStringList{"Settings Saved to enigma2 tuxbox and cfg folders in " + App().Folder()});
+        QCOMPARE(App().dialogs.Texts(TKind::Information),
+                 QStringList{"Settings Saved to enigma2 tuxbox and cfg folders in " +
+                             App().ReceiverFolder()});
         QCOMPARE(m_fixture->LogAfterConnect(),
                  (QStringList{"/etc/tuxbox/satellites.xml Backed up",
                               "Backup kept in " + m_fixture->HistoryFolder() +
@@ -192,7 +192,7 @@ private slots:
         // Before anything was written: the latest chosen, and the four files that differ
         // asked about (the unchanged ones, CR LF widened on pyftpdlib or not, are not).
         QCOMPARE(App().dialogs.LastLines(TKind::Choice),
-                 (QStringList{"Latest backup (" + App().Folder() + ")",
+                 (QStringList{"Latest backup (" + App().ReceiverFolder() + ")",
                               m_fixture->DatedBackups().value(0)}));
         QCOMPARE(App().dialogs.Texts(TKind::YesNo).last(),
                  QString("4 files differ from the receiver. Write the backup to the receiver?"));
@@ -254,8 +254,9 @@ private slots:
         QCOMPARE(App().dialogs.Texts(TKind::Error), QStringList{});
         QCOMPARE(App().dialogs.Texts(TKind::Choice),
                  QStringList{"Which backup do you want to restore?"});
-        QCOMPARE(App().dialogs.LastLines(TKind::Choice),
-                 (QStringList{"Latest backup (" + App().Folder() + ")", dated[0], dated[1]}));
+        QCOMPARE(
+            App().dialogs.LastLines(TKind::Choice),
+            (QStringList{"Latest backup (" + App().ReceiverFolder() + ")", dated[0], dated[1]}));
         QVERIFY(App().dialogs.LastLines(TKind::YesNo).first().startsWith("/etc/enigma2/lamedb: "));
         QCOMPARE(ReadBytes(Remote("/etc/enigma2/lamedb")), original);
         // The latest is still the second backup.

@@ -130,7 +130,7 @@ private slots:
         m_app->Control<QPushButton>("Button9")->click();
 
         QCOMPARE(m_app->dialogs.Texts(TKind::Information),
-                 QStringList{message + " folder empty in " + m_app->Folder() + message +
+                 QStringList{message + " folder empty in " + m_app->ReceiverFolder() + message +
                              QDir::separator()});
         QCOMPARE(m_app->dialogs.Texts(TKind::Error), QStringList{});
         for (const QString& name : kControlPanel + QStringList{"Button8", "Button9"})
@@ -209,7 +209,7 @@ private:
             m_app->Control<QPushButton>(name)->setEnabled(true);
         form.ShowPanel(m_app->Control<QWidget>("SettingsPanel"));
     }
-    QString Local(const QString& relative) const { return m_app->Folder() + relative; }
+    QString Local(const QString& relative) const { return m_app->ReceiverFolder() + relative; }
     void Touch(const QString& relative) const {
         QFile file(Local(relative));
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -91,8 +91,11 @@ private slots:
         QCOMPARE(QDir(Folder("enigma2"))
                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{"lamedb"});
-        QCOMPARE(QDir(m_app->Folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 (QStringList{"backups", "cfg", "enigma2", "tuxbox", "VEXO.ini"}));
+        QCOMPARE(QDir(m_app->ReceiverFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"backups", "cfg", "enigma2", "tuxbox"}));
+        QCOMPARE(
+            QDir(m_app->Folder() + "receivers").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{QFileInfo(m_app->ReceiverFolder()).dir().dirName()});
         QVERIFY(!QFile::exists(outside));
         CloseAndFinish();
         QVERIFY(!m_server->Transcript().contains("escaped"));
@@ -134,9 +137,9 @@ private slots:
         m_app->dialogs.Clear();
         Backup();
         QCOMPARE(m_app->dialogs.Texts(TKind::Error), QStringList{});
-        QCOMPARE(
-            m_app->dialogs.Texts(TKind::Information),
-            QStringList{"Settings Saved to enigma2 tuxbox and cfg folders in " + m_app->Folder()});
+        QCOMPARE(m_app->dialogs.Texts(TKind::Information),
+                 QStringList{"Settings Saved to enigma2 tuxbox and cfg folders in " +
+                             m_app->ReceiverFolder()});
         QCOMPARE(ReadBytes(Folder("enigma2") + "lamedb"), lamedb);
         CloseAndFinish();
     }
@@ -180,7 +183,8 @@ private slots:
             QCOMPARE(m_app->dialogs.Texts(TKind::Information),
                      QStringList{"Backup not kept: 1 file differs in size from the receiver (see "
                                  "the Information list). The latest backup in " +
-                                 m_app->Folder() + " stays as it was; try the backup again."});
+                                 m_app->ReceiverFolder() +
+                                 " stays as it was; try the backup again."});
             QCOMPARE(log, (QStringList{"/etc/enigma2/lamedb Backed up",
                                        "/etc/enigma2/lamedb differs in size: receiver 100 bytes, "
                                        "copy 50 bytes"}));
@@ -213,7 +217,9 @@ private:
         m_app->Control<QPushButton>("Button8")->click();
     }
 
-    QString Folder(const QString& name) const { return m_app->Folder() + name + QDir::separator(); }
+    QString Folder(const QString& name) const {
+        return m_app->ReceiverFolder() + name + QDir::separator();
+    }
 
     // The name of the one dated backup, or an empty name.
     QString OnlyBackup() const {
