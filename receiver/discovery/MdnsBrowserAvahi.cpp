@@ -88,6 +88,13 @@ void TAvahiBrowser::OnBrowse(AvahiServiceBrowser* browser, AvahiIfIndex interfac
                              AvahiProtocol protocol, AvahiBrowserEvent event, const char* name,
                              const char* type, const char* domain, AvahiLookupResultFlags,
                              void* self) {
+    if (event == AVAHI_BROWSER_FAILURE) { // the event names no type then
+        AvahiClient* client = avahi_service_browser_get_client(browser);
+        static_cast<TAvahiBrowser*>(self)->PostUnavailable(
+            QStringLiteral("mDNS: the browse failed (%1)")
+                .arg(QString::fromUtf8(avahi_strerror(avahi_client_errno(client)))));
+        return;
+    }
     if (event != AVAHI_BROWSER_NEW)
         return;
     // The resolver is freed in OnResolve, or with the client.
