@@ -1,7 +1,8 @@
 // "vexo-cli find": the receivers on the local network, one line each as it is confirmed
 // (name, address, model, image, separated by tabs), through the same search as the window's
-// "Find receivers". --subnet asks the given range instead of the PC's own subnets; the
-// multicast DNS browse runs either way. Needs no settings and no receiver.
+// "Find receivers". --subnet asks the given range instead of the PC's own subnets, --web-port
+// another port than 80; the multicast DNS browse runs either way. Needs no settings and no
+// receiver.
 
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
@@ -17,8 +18,12 @@ namespace {
 
 constexpr int kMaxTimeoutSeconds = 3600;
 
-TSearchScope ScopeOf(const CommonOptions::TValues& options) {
+TSearchScope ScopeOf(const TCommandContext& context) {
+    const CommonOptions::TValues& options = context.options;
     TSearchScope scope;
+    // Only when given: the settings' web port is one receiver's, not the network's.
+    if (options.IsSet(QStringLiteral("web-port")))
+        scope.webPort = context.setup.receiver.webPort;
     if (options.IsSet(QStringLiteral("subnet"))) {
         const QString text = options.Value(QStringLiteral("subnet"));
         const std::optional<TSubnet> subnet = ParseSubnet(text);
@@ -93,7 +98,7 @@ public:
     bool NeedsReceiver(const CommonOptions::TValues&) const override { return false; }
 
     int Run(TCommandContext& context) override {
-        const TSearchScope scope = ScopeOf(context.options);
+        const TSearchScope scope = ScopeOf(context);
         TReceiverFinder finder;
         QObject::connect(&finder, &TReceiverFinder::log, &finder,
                          [&context](const QString& line) { context.host.Log(line); });

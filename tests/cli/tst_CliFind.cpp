@@ -1,6 +1,6 @@
 // "vexo-cli find" run as a program, inside a network namespace of its own (the test refuses
-// to run anywhere else): the two fake receivers of 127.0.0.0/24 listed one line each, an
-// empty network's "No receiver found." with its hint and exit status 6, and the ranges and
+// to run anywhere else): the two fake receivers of 127.0.0.0/24 listed one line each, a
+// receiver on another web port found with --web-port, an empty network's "No receiver found." with its hint and exit status 6, and the ranges and
 // time limits refused as bad usage before anything is sent.
 
 #include "CliRig.h"
@@ -31,6 +31,19 @@ private slots:
         QCOMPARE(lines, (QStringList{"127.0.0.2\t127.0.0.2\tVu+ Uno 4K SE\topenatv 7.3",
                                      "dm920\t127.0.0.3\tDreambox DM920\topenpli 9.0"}));
         QCOMPARE(result.err, QString()); // no terminal: no log lines
+    }
+
+    // --web-port asks another port than 80 of each address.
+    void otherWebPort() {
+        TFakeWebInterfaces web({{QStringLiteral("127.0.0.2"), TwoReceivers()[0].about, 8080}});
+        QVERIFY2(web.IsRunning(), qPrintable(web.ErrorString()));
+        TCliRig rig;
+        QVERIFY(rig.Ready());
+        const TCliResult result =
+            rig.Run({"find", "--subnet", "127.0.0.0/29", "--web-port", "8080"});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QCOMPARE(result.out, QStringLiteral("127.0.0.2\t127.0.0.2\tVu+ Uno 4K SE\topenatv 7.3\n"));
+        QCOMPARE(rig.Run({"find", "--subnet", "127.0.0.0/29"}).exitCode, 6);
     }
 
     void emptyNetwork() {

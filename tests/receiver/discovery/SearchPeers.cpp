@@ -63,7 +63,7 @@ QByteArray OpenWebifAbout(const QString& brand, const QString& model, const QStr
 TFakeWebInterfaces::TFakeWebInterfaces(const QList<TSite>& sites) {
     for (const TSite& site : sites) {
         QStringList arguments{QStringLiteral("--bind"), site.address, QStringLiteral("--port"),
-                              QStringLiteral("80")};
+                              QString::number(site.port)};
         if (!site.about.isEmpty()) {
             const QString path = m_files.filePath(site.address + QStringLiteral(".json"));
             QFile file(path);

@@ -40,13 +40,14 @@ private:
 QByteArray OpenWebifAbout(const QString& brand, const QString& model, const QString& distro,
                           const QString& version, const QString& hostName = {});
 
-// Web peers on port 80 of the given loopback addresses, each answering its body to
+// Web peers on the given loopback addresses and ports (80 unless said), each answering its body to
 // /api/about (an empty body: no /api/about, 404).
 class TFakeWebInterfaces {
 public:
     struct TSite {
         QString address;
         QByteArray about;
+        quint16 port = 80;
     };
     explicit TFakeWebInterfaces(const QList<TSite>& sites);
 
