@@ -1,7 +1,8 @@
 // "vexo-cli find" run as a program, inside a network namespace of its own (the test refuses
 // to run anywhere else): the two fake receivers of 127.0.0.0/24 listed one line each, a
-// receiver on another web port found with --web-port, an empty network's "No receiver found." with its hint and exit status 6, and the ranges and
-// time limits refused as bad usage before anything is sent.
+// receiver on another web port found with --web-port, an empty network's "No receiver
+// found." with its hint and exit status 6, and the ranges and time limits refused as bad
+// usage before anything is sent.
 
 #include "CliRig.h"
 #include "SearchPeers.h"
