@@ -38,6 +38,7 @@ QString ExitStatusText() {
                           "    4  a transfer failed\n"
                           "    5  done in part only (a backup not kept, a channel list not\n"
                           "       reloaded)\n"
+                          "    6  find: no receiver found\n"
                           "  130  stopped by Ctrl-C\n");
 }
 

@@ -14,6 +14,7 @@ std::vector<std::unique_ptr<TCommand>> AllCommands() {
     commands.push_back(MakeDiskCommand());
     commands.push_back(MakeRecordingsCommand());
     commands.push_back(MakeReceiversCommand());
+    commands.push_back(MakeFindCommand());
     return commands;
 }
 

@@ -15,5 +15,6 @@ std::unique_ptr<TCommand> MakeInstallCommand();
 std::unique_ptr<TCommand> MakeDiskCommand();
 std::unique_ptr<TCommand> MakeRecordingsCommand();
 std::unique_ptr<TCommand> MakeReceiversCommand();
+std::unique_ptr<TCommand> MakeFindCommand();
 
 std::vector<std::unique_ptr<TCommand>> AllCommands();

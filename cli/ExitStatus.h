@@ -14,6 +14,7 @@ enum TExitStatus : int {
     esNoConnection = 3, // the receiver could not be reached, or it refused the login
     esTransfer = 4,     // a transfer (or another FTP command) failed after the login
     esPartial = 5,      // done in part only: a backup not kept, a list sent but not reloaded
+    esNoneFound = 6,    // "find" ended without finding a receiver
     esStopped = 130,    // Ctrl-C stopped the job (128 + SIGINT, as shells report it)
 };
 

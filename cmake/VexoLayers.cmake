@@ -7,7 +7,7 @@
 #   program ─> features (one panel a folder) ─> app ─> platform, resources, music
 #                                                 ├─> telnet terminal ─> telnet, view
 #                                                 └─> receiver jobs ─> receiver
-#   cli ─> receiver jobs ─> receiver ─> ftp client ─> ftp listing ─> net
+#   cli ─> receiver jobs, discovery ─> receiver ─> ftp client ─> ftp listing ─> net
 #    └──> passwords (the system's keyring; app uses it too)
 #                                    └─> telnet ─> socket ─> net
 #   telnet terminal ─> telnet, view ─> screen
@@ -27,7 +27,8 @@ set(VEXO_LAYERS
     "vexo_receiver|receiver|vexo_ftp vexo_telnet"
     "vexo_receiver_jobs|receiver/jobs|vexo_receiver"
     "vexo_passwords|receiver/passwords|"
-    "vexo_cli|cli|vexo_receiver_jobs vexo_passwords"
+    "vexo_discovery|receiver/discovery|vexo_receiver"
+    "vexo_cli|cli|vexo_receiver_jobs vexo_passwords vexo_discovery"
     "vexo_platform|app/platform|vexo_receiver"
     "vexo_app|app|vexo_platform vexo_resources vexo_music vexo_receiver vexo_telnet_terminal vexo_passwords"
     "vexo_panel_common|features/common|vexo_app vexo_receiver_jobs"
@@ -39,11 +40,12 @@ set(VEXO_LAYERS
     "vexo_panel_packages|features/packages|vexo_panel_common"
     "vexo_panel_disk|features/disk|vexo_panel_common"
     "vexo_panel_console|features/console|vexo_panel_common"
-    "vexo_features|features|vexo_panel_about vexo_panel_launchers vexo_panel_settings vexo_panel_media vexo_panel_channels vexo_panel_packages vexo_panel_disk vexo_panel_console")
+    "vexo_panel_finder|features/finder|vexo_panel_common vexo_discovery"
+    "vexo_features|features|vexo_panel_about vexo_panel_launchers vexo_panel_settings vexo_panel_media vexo_panel_channels vexo_panel_packages vexo_panel_disk vexo_panel_console vexo_panel_finder")
 
 # The libraries that hold what VEXO does without a window: they may link Qt Core and Qt
 # Network, never Qt Gui or Qt Widgets, so a command line or a scheduled run needs no display.
-set(VEXO_GUILESS_LAYERS vexo_receiver vexo_receiver_jobs vexo_passwords vexo_cli)
+set(VEXO_GUILESS_LAYERS vexo_receiver vexo_receiver_jobs vexo_passwords vexo_discovery vexo_cli)
 
 # vexo_layer_row(<row> <target-var> <folder-var> <uses-var>)
 macro(vexo_layer_row row target_var folder_var uses_var)

@@ -47,25 +47,36 @@ function(vexo_executable name)
     vexo_target(${name})
 endfunction()
 
-# vexo_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [GUI] [SECRET_SERVICE])
+# vexo_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [GUI] [SECRET_SERVICE]
+#           [PRIVATE_NETWORK])
 # A Qt Test executable registered with CTest. GUI tests run on the offscreen platform.
 # No test reaches the developer's keyring: the session bus is switched off for every test
 # (D-Bus answers at once that there is none), except that a SECRET_SERVICE test runs on a
 # private bus with a keyring of its own (tests/peers/secret-service; not on Windows).
+# PRIVATE_NETWORK tests (those that search the network) run only through
+# tests/peers/in-private-network, in a network namespace whose only interface is loopback.
 function(vexo_test name)
-    cmake_parse_arguments(ARG "GUI;SECRET_SERVICE" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;SECRET_SERVICE;PRIVATE_NETWORK" "TIMEOUT" "SOURCES;LIBS;LABELS"
+                          ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     vexo_target(${name})
     set(env "VEXO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "VEXO_BINARY_DIR=${PROJECT_BINARY_DIR}"
             "QT_QPA_PLATFORM=offscreen")
+    set(wrappers)
+    if(ARG_PRIVATE_NETWORK AND NOT WIN32)
+        list(APPEND wrappers ${PROJECT_SOURCE_DIR}/tests/peers/in-private-network)
+    endif()
     if(ARG_SECRET_SERVICE AND NOT WIN32)
-        add_test(NAME ${name}
-                 COMMAND ${PROJECT_SOURCE_DIR}/tests/peers/secret-service $<TARGET_FILE:${name}>)
+        list(APPEND wrappers ${PROJECT_SOURCE_DIR}/tests/peers/secret-service)
+    else()
+        list(APPEND env "DBUS_SESSION_BUS_ADDRESS=disabled:")
+    endif()
+    if(wrappers)
+        add_test(NAME ${name} COMMAND ${wrappers} $<TARGET_FILE:${name}>)
     else()
         add_test(NAME ${name} COMMAND ${name})
-        list(APPEND env "DBUS_SESSION_BUS_ADDRESS=disabled:")
     endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)

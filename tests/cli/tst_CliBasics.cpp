@@ -31,7 +31,7 @@ private slots:
         QTest::newRow("program") << QStringList{"--help"} << "Commands:";
         QTest::newRow("program, -h") << QStringList{"-h"} << "channels";
         for (const char* command : {"info", "backup", "restore", "channels", "install", "disk",
-                                    "recordings", "receivers"})
+                                    "recordings", "receivers", "find"})
             QTest::newRow(command) << QStringList{command, "--help"} << QString(command);
     }
     // Every subcommand explains itself and its exit statuses, without settings or a receiver.

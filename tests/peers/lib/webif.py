@@ -7,7 +7,9 @@ read and never answered, as from a receiver that hangs). With --user the server 
 basic authentication (401) and takes only that user and --password. Every request goes to
 --request-log as one line: "GET /web/servicelistreload?mode=0 user=root" (user=- without
 credentials, user=? for credentials that were refused). Any other path serves the files of
---directory (the demo's page).
+--directory (the demo's page). With --about FILE, GET /api/about answers the file's bytes as
+JSON (a receiver's about answer, or whatever a test wants a receiver-finder to meet); --bind
+listens on another loopback address (127.x.y.z) than 127.0.0.1.
 """
 import argparse
 import base64
@@ -70,6 +72,8 @@ def make_handler(options):
         def do_GET(self):
             if not self.authorised():
                 return
+            if options.about and self.path.split("?")[0] == "/api/about":
+                return self.send_about()
             if not self.path.startswith("/web/servicelistreload"):
                 return super().do_GET()
             if options.answer == "silent":
@@ -87,6 +91,15 @@ def make_handler(options):
             self.end_headers()
             self.wfile.write(body)
 
+        def send_about(self):
+            with open(options.about, "rb") as about:
+                body = about.read()
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json; charset=UTF-8")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+
     return functools.partial(Handler, directory=options.directory)
 
 
@@ -99,9 +112,13 @@ def main():
     parser.add_argument("--password", default="")
     parser.add_argument("--request-log", default=None)
     parser.add_argument("--directory", default=os.getcwd())
+    parser.add_argument("--about", default=None)
+    parser.add_argument("--bind", default="127.0.0.1")
     options = parser.parse_args()
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", options.port), make_handler(options))
+    if not options.bind.startswith("127."):
+        sys.exit("--bind takes a loopback address (127.x.y.z)")
+    server = http.server.ThreadingHTTPServer((options.bind, options.port), make_handler(options))
     server.daemon_threads = True
     signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
     with open(options.port_file + ".tmp", "w") as port_file:
