@@ -4,6 +4,7 @@
 #include "features/channels/ChannelPanel.h"
 #include "features/console/TelnetPanel.h"
 #include "features/disk/HddPanel.h"
+#include "features/finder/ReceiverSearch.h"
 #include "features/launchers/Launchers.h"
 #include "features/media/MediaPanel.h"
 #include "features/packages/IpkPanel.h"
@@ -19,4 +20,5 @@ void InstallFeatures(TMainWindow& form) {
     new TIpkPanel(form);
     new TAboutFeature(form);
     new TLaunchers(form);
+    InstallReceiverSearch(form);
 }
