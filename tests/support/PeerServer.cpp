@@ -36,7 +36,7 @@ QStringList ServerArguments(TPeerKind kind, const TPeerOptions& options, const Q
         args << "--no-utf8-feat";
     if (!options.OffersRest)
         args << "--no-rest";
-    if (kind == pkTelnet && options.Address != QStringLiteral("127.0.0.1"))
+    if ((kind == pkTelnet || kind == pkPyftpdlib) && options.Address != QStringLiteral("127.0.0.1"))
         args << "--bind" << options.Address;
     if (options.Port != 0)
         args << "--port" << QString::number(options.Port);

@@ -23,8 +23,9 @@ struct TPeerOptions {
     bool AnnounceUtf8 = true;
     // pyftpdlib only: false refuses REST, as a server that cannot resume a transfer.
     bool OffersRest = true;
-    // Telnet only: the loopback address to listen on and a fixed port (0: a free one), for a
-    // client that dials one well-known port. A fixed port below 1024 needs root.
+    // The loopback address to listen on (telnet and pyftpdlib: a second receiver on 127.0.0.3),
+    // and a fixed port (0: a free one) for a client that dials one well-known port. A fixed
+    // port below 1024 needs root.
     QString Address = QStringLiteral("127.0.0.1");
     quint16 Port = 0;
     // Web only: what the service list reload call answers ("true", "false", or "silent":

@@ -1,6 +1,6 @@
 """An FTP server for tests: pyftpdlib serving one folder to one user with full rights.
 
-Listens on 127.0.0.1 (port 0 picks a free one), passive mode on loopback, UTF-8 names.
+Listens on 127.0.0.1 or another loopback address (port 0 picks a free one), passive mode on loopback, UTF-8 names.
 Writes the port it listens on to --port-file once it accepts connections, and every command
 line it receives to --command-log (PASS masked), so tests can count what a client sent.
 """
@@ -34,6 +34,8 @@ def main():
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", default="")
     parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--bind", default="127.0.0.1",
+                        help="the loopback address to listen on (127.0.0.0/8 only)")
     parser.add_argument("--port-file", required=True)
     parser.add_argument("--log", default=None)
     parser.add_argument("--command-log", default=None)
@@ -68,7 +70,9 @@ def main():
         dtp.write_limit = args.throttle
         handler.dtp_handler = dtp
 
-    server = FTPServer(("127.0.0.1", args.port), handler)
+    if not args.bind.startswith("127."):
+        parser.error("--bind takes a loopback address only")
+    server = FTPServer((args.bind, args.port), handler)
     server.max_cons = 64
     port = server.socket.getsockname()[1]
     tmp = args.port_file + ".tmp"
