@@ -1,34 +1,13 @@
 #include "app/FieldCheck.h"
 
+#include "receiver/AddressCheck.h"
+
 #include <QStringList>
 
 namespace FieldCheck {
 
-namespace {
-
-bool IsOctet(const QString& part) {
-    if (part.isEmpty() || part.size() > 3)
-        return false;
-    for (const QChar c : part) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    if (part.size() > 1 && part.front() == u'0')
-        return false;
-    return part.toInt() <= 255;
-}
-
-} // namespace
-
 bool IsDottedIPv4(const QString& text) {
-    const QStringList parts = text.split(u'.');
-    if (parts.size() != 4)
-        return false;
-    for (const QString& part : parts) {
-        if (!IsOctet(part))
-            return false;
-    }
-    return true;
+    return AddressCheck::IsDottedIPv4(text);
 }
 
 std::optional<QString> CheckConnectionFields(const QString& ipAddress, const QString& userName) {

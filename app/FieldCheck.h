@@ -8,9 +8,7 @@
 
 namespace FieldCheck {
 
-// True for a dotted IPv4 address: four decimal numbers 0 to 255 without leading zeros
-// ("10.0.0.1", "192.168.100.200"). Leading zeros are refused because resolvers read them as
-// octal, which would reach another host than the one the user typed.
+// True for a dotted IPv4 address, as the receiver library checks one (AddressCheck).
 bool IsDottedIPv4(const QString& text);
 
 // The first failing test's message, or nothing when the fields pass:

@@ -4,12 +4,12 @@
 // receiver's kept as it was. A password is never taken from the command line: --ask-password
 // asks for it on the terminal.
 
-#include "cli/AddressCheck.h"
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
 #include "cli/ReceiverTable.h"
 #include "cli/StoredPassword.h"
 #include "cli/Terminal.h"
+#include "receiver/AddressCheck.h"
 #include "receiver/SettingsFile.h"
 #include "receiver/jobs/ReceiverBackups.h"
 

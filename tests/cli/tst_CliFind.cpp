@@ -13,11 +13,9 @@ class TestCliFind : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QString others;
-        QVERIFY2(OnlyLoopback(&others),
-                 qPrintable(QStringLiteral("run through tests/peers/in-private-network; this "
-                                           "network has more than loopback: ") +
-                            others));
+        VerifyOnlyLoopback();
+        if (QTest::currentTestFailed())
+            return;
     }
 
     void listsTheReceivers() {

@@ -65,11 +65,9 @@ class TestFindConnectBackUp : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QString others;
-        QVERIFY2(OnlyLoopback(&others),
-                 qPrintable("run through tests/peers/in-private-network; this network has more "
-                            "than loopback: " +
-                            others));
+        VerifyOnlyLoopback();
+        if (QTest::currentTestFailed())
+            return;
         qputenv("VEXO_FIND_SUBNET", "127.0.0.0/24");
     }
 

@@ -39,11 +39,9 @@ class TestFindReceiversDialog : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QString others;
-        QVERIFY2(OnlyLoopback(&others),
-                 qPrintable(QStringLiteral("run through tests/peers/in-private-network; this "
-                                           "network has more than loopback: ") +
-                            others));
+        VerifyOnlyLoopback();
+        if (QTest::currentTestFailed())
+            return;
     }
 
     void chooseAReceiver() {

@@ -10,7 +10,16 @@
 #include <QJsonObject>
 #include <QNetworkInterface>
 #include <QSignalSpy>
+#include <QTest>
 #include <algorithm>
+
+void VerifyOnlyLoopback() {
+    QString others;
+    QVERIFY2(OnlyLoopback(&others),
+             qPrintable(QStringLiteral("run through tests/peers/in-private-network; this "
+                                       "network has more than loopback: ") +
+                        others));
+}
 
 bool OnlyLoopback(QString* others) {
     QStringList names;

@@ -16,6 +16,9 @@
 
 // Succeeds only when every network interface is loopback; says which are not in `others`.
 bool OnlyLoopback(QString* others);
+// The check every searching test starts with: fails the test (in initTestCase: all of it)
+// unless it runs where loopback is the only interface.
+void VerifyOnlyLoopback();
 
 // A peer started through one of the tests/peers scripts, stopped by its pid when destroyed.
 class TScriptPeer {

@@ -15,11 +15,9 @@ class TestReceiverMdns : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QString others;
-        QVERIFY2(OnlyLoopback(&others),
-                 qPrintable(QStringLiteral("run through tests/peers/in-private-network; this "
-                                           "network has more than loopback: ") +
-                            others));
+        VerifyOnlyLoopback();
+        if (QTest::currentTestFailed())
+            return;
         // The D-Bus library reads the bus address once per process: set before any browse.
         m_daemon = std::make_unique<TScriptPeer>(QStringLiteral("mdns-daemon"), QStringList{});
         QVERIFY2(m_daemon->IsRunning(), qPrintable(m_daemon->ErrorString()));

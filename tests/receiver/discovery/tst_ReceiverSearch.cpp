@@ -54,11 +54,9 @@ class TestReceiverSearch : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QString others;
-        QVERIFY2(OnlyLoopback(&others),
-                 qPrintable(QStringLiteral("run through tests/peers/in-private-network; this "
-                                           "network has more than loopback: ") +
-                            others));
+        VerifyOnlyLoopback();
+        if (QTest::currentTestFailed())
+            return;
     }
 
     // Two receivers among web servers that are not: a page without /api/about, a page

@@ -1,4 +1,4 @@
-#include "cli/AddressCheck.h"
+#include "receiver/AddressCheck.h"
 
 #include <QStringList>
 
