@@ -160,6 +160,7 @@ private:
     TReceiver ReceiverFromFields() const;
     void SwitchToReceiver(int index);
     void LeaveReceiver();
+    void MoveBackupsToName();
     std::optional<QString> AskReceiverName(const QString& question, const QString& initial);
     void ConnectShellHandlers();
     void RunCreationSteps();

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -148,9 +149,28 @@ void TMainWindow::OnRenameReceiver() {
     if (!name)
         return;
     const QString oldName = m_receivers.Current().name;
-    if (m_receivers.Rename(m_receivers.CurrentIndex(), *name))
-        m_passwords->Renamed(oldName, *name);
+    if (!m_receivers.Rename(m_receivers.CurrentIndex(), *name))
+        return;
+    m_passwords->Renamed(oldName, *name);
+    MoveBackupsToName();
     ShowReceivers();
+}
+
+// The backups follow the new name where its folder is free. Where another receiver has it, a
+// folder of that name is already there (a removed receiver's backups stay), or the move
+// fails, they stay where they were and the list keeps pointing there.
+void TMainWindow::MoveBackupsToName() {
+    TReceiverProfile& profile = m_receivers.Current();
+    const QString wanted = m_receivers.FolderOfName(m_receivers.CurrentIndex());
+    if (wanted.isEmpty() || wanted == profile.backupFolder)
+        return;
+    const QString from = m_programFolder + QDir::toNativeSeparators(profile.backupFolder);
+    const QString to = m_programFolder + QDir::toNativeSeparators(wanted);
+    const bool caseOnly = from.compare(to, Qt::CaseInsensitive) == 0;
+    if ((QFileInfo::exists(to) && !caseOnly) ||
+        (QFileInfo::exists(from) && !QDir().rename(from, to)))
+        return;
+    profile.backupFolder = wanted;
 }
 
 void TMainWindow::OnDuplicateReceiver() {
@@ -183,6 +203,13 @@ void TMainWindow::OnFindReceivers() {
     const std::optional<TReceiverProfile> found = m_receiverSearch();
     if (!found)
         return;
+    // A receiver the list has already is chosen, not added twice.
+    const int known = m_receivers.IndexOfAddress(found->connection.address);
+    if (known >= 0)
+        Log(QStringLiteral("%1 (%2) is in the list already.")
+                .arg(m_receivers.Profiles()[known].name, found->connection.address));
+    if (known == m_receivers.CurrentIndex())
+        return;
     LeaveReceiver();
-    SwitchToReceiver(m_receivers.Add(*found));
+    SwitchToReceiver(known >= 0 ? known : m_receivers.Add(*found));
 }

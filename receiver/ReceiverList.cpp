@@ -163,6 +163,23 @@ bool TReceiverList::Rename(int index, const QString& name) {
     return true;
 }
 
+QString TReceiverList::FolderOfName(int index) const {
+    const QString folder = kReceiversFolder + ReceiverFolders::FolderName(m_profiles[index].name);
+    for (int i = 0; i < m_profiles.size(); ++i) {
+        if (i != index && m_profiles[i].backupFolder.compare(folder, Qt::CaseInsensitive) == 0)
+            return {};
+    }
+    return folder;
+}
+
+int TReceiverList::IndexOfAddress(const QString& address) const {
+    for (int i = 0; i < m_profiles.size(); ++i) {
+        if (m_profiles[i].connection.address == address.trimmed())
+            return i;
+    }
+    return -1;
+}
+
 bool TReceiverList::Remove(int index) {
     if (m_profiles.size() <= 1 || index < 0 || index >= m_profiles.size())
         return false;

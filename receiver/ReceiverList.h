@@ -72,6 +72,11 @@ public:
     int Duplicate(int index);
     // False when the name is empty or another receiver has it; the backup folder stays.
     bool Rename(int index, const QString& name);
+    // The backup folder the receiver's name would give it ("receivers/" and the name made fit
+    // for a folder), or nothing when another receiver has that folder.
+    QString FolderOfName(int index) const;
+    // The index of the first receiver at that address, or -1.
+    int IndexOfAddress(const QString& address) const;
     // The last receiver is never removed: the window always has one to show. False then.
     bool Remove(int index);
 

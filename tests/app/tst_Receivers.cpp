@@ -3,6 +3,7 @@
 // (a store in memory here; the real keyring has tests of its own).
 
 #include "AppFixture.h"
+#include "WidgetProbes.h"
 #include "receiver/passwords/MemoryPasswordStore.h"
 
 #include <QAction>
@@ -96,9 +97,14 @@ private slots:
         Trigger("RenameReceiverAction");
         QCOMPARE(m_app->dialogs.Texts(TKind::Information),
                  QStringList{"There is a receiver named \"bedroom\" already."});
+        // Its backups follow the new name.
+        WriteBytes(m_app->ReceiverFolder() + "enigma2/lamedb", "channels");
         m_app->dialogs.QueueText("Living room");
         Trigger("RenameReceiverAction");
         QCOMPARE(Items(Chooser()), (QStringList{"Living room", "Bedroom"}));
+        QCOMPARE(m_app->ReceiverFolder(),
+                 m_app->Folder() + QDir::toNativeSeparators("receivers/Living room/"));
+        QCOMPARE(ReadBytes(m_app->ReceiverFolder() + "enigma2/lamedb"), "channels");
         m_app->Close();
 
         // Both come back, the current one in the six lines, each with its own backups.
@@ -107,7 +113,7 @@ private slots:
         m_app->Open();
         QCOMPARE(Items(Chooser()), (QStringList{"Living room", "Bedroom"}));
         QCOMPARE(m_app->ReceiverFolder(),
-                 m_app->Folder() + QDir::toNativeSeparators("receivers/192.168.1.20/"));
+                 m_app->Folder() + QDir::toNativeSeparators("receivers/Living room/"));
         m_app->Form().OnReceiverChosen(1);
         QCOMPARE(Field("Edit1"), QString("192.168.1.21"));
         QCOMPARE(Field("Edit3"), QString("bed"));
