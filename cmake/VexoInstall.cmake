@@ -48,7 +48,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop manager for Enigma2 satellite rec
 set(CPACK_PACKAGE_DESCRIPTION "VEXO looks after an Enigma2-based satellite receiver over \
 the home network: a telnet console, backup and restore of the channel settings, moving \
 recordings to and from the receiver, channel list upload, package installation and disk \
-formatting. It talks to the receiver only through FTP and telnet.")
+formatting, for every receiver of the household, found on the local network. It talks to the receiver through FTP, telnet and its web interface, and keeps passwords in the system's keyring.")
 set(CPACK_PACKAGE_CONTACT "The VEXO team <vexo@example.org>")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
@@ -58,4 +58,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 # dependencies, with the versions the build saw; Qt's X11 platform plugin comes with its GUI
 # library.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Finding receivers asks the system's mDNS daemon, and passwords go to the system's keyring;
+# without either VEXO still works (the subnet probe, passwords in VEXO.ini).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "avahi-daemon, gnome-keyring | kwalletmanager")
 include(CPack)
