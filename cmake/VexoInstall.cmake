@@ -60,5 +60,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Finding receivers asks the system's mDNS daemon, and passwords go to the system's keyring;
 # without either VEXO still works (the subnet probe, passwords in VEXO.ini).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "avahi-daemon, gnome-keyring | kwalletmanager")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "avahi-daemon, gnome-keyring | libkf5wallet-bin")
 include(CPack)
