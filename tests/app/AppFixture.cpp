@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "features/InstallFeatures.h"
+#include "receiver/passwords/MemoryPasswordStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,12 @@ void TRecordingMusicPlayer::Stop() {
 }
 
 TAppFixture::TAppFixture() = default;
+
+std::unique_ptr<TPasswordStore> TAppFixture::NoKeyring() {
+    auto store = std::make_unique<TMemoryPasswordStore>();
+    store->SetAvailable(false);
+    return store;
+}
 
 TAppFixture::~TAppFixture() {
     Close();

@@ -9,6 +9,7 @@
 #include "app/MusicPlayer.h"
 #include "app/platform/ScriptedDialogs.h"
 #include "app/platform/ShellLauncher.h"
+#include "receiver/passwords/PasswordStore.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -28,8 +29,6 @@ private:
     QStringList m_calls;
     bool m_playing = false;
 };
-
-class TPasswordStore;
 
 class TAppFixture {
 public:
@@ -59,9 +58,11 @@ public:
     TRecordingMusicPlayer music;
     TMusicPlayer* musicPlayer = &music; // the player the window gets
     QString userDataFolder;             // empty: the program folder
-    // Where the window keeps passwords; empty: the system's keyring, which the tests' session
-    // bus does not reach.
-    std::function<std::unique_ptr<TPasswordStore>()> passwordStore;
+    // Where the window keeps passwords: no keyring at all unless a test gives one, so that no
+    // test reaches the system's store (on Windows the Credential Manager, which no switched-off
+    // session bus keeps away).
+    std::function<std::unique_ptr<TPasswordStore>()> passwordStore = NoKeyring;
+    static std::unique_ptr<TPasswordStore> NoKeyring();
 
 private:
     QTemporaryDir m_folder;

@@ -16,6 +16,7 @@ private slots:
 
     void oldPasswordMovesIntoTheKeyring() {
         TAppFixture app;
+        app.passwordStore = [] { return MakeSystemPasswordStore(); };
         app.WriteSettings("192.168.1.20\r\nroot\r\nsecret word\r\n21\r\n23\r\n80\r\nline 7\r\n");
         app.Open();
         QCOMPARE(app.Control<QLineEdit>("Edit3")->text(), QString("secret word"));
