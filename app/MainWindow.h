@@ -166,7 +166,6 @@ private:
     void RunCreationSteps();
     void ChooseProgramFolder();
     void CreateLocalFolders() const;
-    void CreateReceiverFolders() const;
     void ShowTitleTexts();
     void LimitFields();
     void LockUntilConnected();

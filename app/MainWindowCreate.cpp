@@ -44,7 +44,6 @@ void TMainWindow::RunCreationSteps() {
     LockUntilConnected();
     m_keepAliveTimer->Start();
     LoadSettings();
-    CreateReceiverFolders();
 }
 
 // Beside the executable in portable use, else the user's data folder, made on first use (a
@@ -66,16 +65,6 @@ void TMainWindow::CreateLocalFolders() const {
         if (!QFileInfo(folder).isDir())
             QDir().mkdir(folder); // one level only; a failure shows later, in the feature
     }
-}
-
-// The current receiver's backups have folders of their own, made as the local folders are.
-void TMainWindow::CreateReceiverFolders() const {
-    const QString root = m_programFolder +
-                         QDir::toNativeSeparators(m_receivers.Current().backupFolder) +
-                         QDir::separator();
-    QDir().mkpath(root);
-    for (const char* name : {"enigma2", "tuxbox", "cfg"})
-        QDir().mkdir(root + QString::fromLatin1(name));
 }
 
 void TMainWindow::ShowTitleTexts() {

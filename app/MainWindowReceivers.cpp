@@ -104,7 +104,6 @@ void TMainWindow::LeaveReceiver() {
 
 void TMainWindow::SwitchToReceiver(int index) {
     m_receivers.SetCurrent(index);
-    CreateReceiverFolders();
     ShowReceiverInFields(m_receivers.Current().connection);
     ShowReceivers();
     emit currentReceiverChanged();

@@ -98,6 +98,7 @@ private slots:
         QCOMPARE(m_app->dialogs.Texts(TKind::Information),
                  QStringList{"There is a receiver named \"bedroom\" already."});
         // Its backups follow the new name.
+        QVERIFY(QDir().mkpath(m_app->ReceiverFolder() + "enigma2"));
         WriteBytes(m_app->ReceiverFolder() + "enigma2/lamedb", "channels");
         m_app->dialogs.QueueText("Living room");
         Trigger("RenameReceiverAction");
@@ -119,7 +120,8 @@ private slots:
         QCOMPARE(Field("Edit3"), QString("bed"));
         QCOMPARE(m_app->ReceiverFolder(),
                  m_app->Folder() + QDir::toNativeSeparators("receivers/Bedroom/"));
-        QVERIFY(QFileInfo(m_app->ReceiverFolder() + "enigma2").isDir());
+        QVERIFY(!QFileInfo::exists(m_app->ReceiverFolder())); // made by its first backup
+        QVERIFY(QDir().mkpath(m_app->ReceiverFolder() + "enigma2"));
 
         Trigger("DuplicateReceiverAction");
         QCOMPARE(Chooser()->currentText(), QString("Bedroom (2)"));

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -211,6 +212,7 @@ private:
     }
     QString Local(const QString& relative) const { return m_app->ReceiverFolder() + relative; }
     void Touch(const QString& relative) const {
+        QDir().mkpath(QFileInfo(Local(relative)).path());
         QFile file(Local(relative));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
