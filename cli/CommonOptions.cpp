@@ -31,7 +31,7 @@ quint16 PortOption(const TValues& values, const QString& name, quint16 fallback)
 QString ChosenDataFolder() {
     const QString folder =
         DataFolder::Choose(QCoreApplication::applicationDirPath(), DataFolder::UserDataFolder());
-    return QDir(folder).absolutePath() + QDir::separator();
+    return QDir::toNativeSeparators(QDir(folder).absolutePath()) + QDir::separator();
 }
 
 void ChoosePassword(TSetup& setup) {
