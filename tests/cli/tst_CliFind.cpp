@@ -14,8 +14,6 @@ class TestCliFind : public QObject {
 private slots:
     void initTestCase() {
         VerifyOnlyLoopback();
-        if (QTest::currentTestFailed())
-            return;
     }
 
     void listsTheReceivers() {

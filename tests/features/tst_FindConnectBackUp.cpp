@@ -66,8 +66,6 @@ class TestFindConnectBackUp : public QObject {
 private slots:
     void initTestCase() {
         VerifyOnlyLoopback();
-        if (QTest::currentTestFailed())
-            return;
         qputenv("VEXO_FIND_SUBNET", "127.0.0.0/24");
     }
 

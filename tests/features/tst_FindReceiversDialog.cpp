@@ -40,8 +40,6 @@ class TestFindReceiversDialog : public QObject {
 private slots:
     void initTestCase() {
         VerifyOnlyLoopback();
-        if (QTest::currentTestFailed())
-            return;
     }
 
     void chooseAReceiver() {

@@ -55,8 +55,6 @@ class TestReceiverSearch : public QObject {
 private slots:
     void initTestCase() {
         VerifyOnlyLoopback();
-        if (QTest::currentTestFailed())
-            return;
     }
 
     // Two receivers among web servers that are not: a page without /api/about, a page
